@@ -1,0 +1,45 @@
+// What the content interpreter reports besides glyphs, for the control's view.
+// Coordinates are in page display space (see glyph.h).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "api/glyph.h"
+
+namespace pdf {
+
+struct PathPoint {
+    enum Kind : uint8_t { Move, Line, Curve /* x,y is the end; c1,c2 the controls */, Close } kind;
+    float x, y;
+    float c1x = 0, c1y = 0, c2x = 0, c2y = 0;
+};
+
+struct PathPaint {
+    std::vector<PathPoint> points;
+    bool fill = false, stroke = false, evenOdd = false;
+    uint32_t fillColor = 0, strokeColor = 0;  // 0xRRGGBB
+    float lineWidth = 1;                      // in display points
+};
+
+// A raster image placed on the page. Pixels are given only when the engine can decode them
+// (uncompressed or Flate-family data in Gray/RGB/CMYK/Indexed, 1-8 bits); otherwise `rgb`
+// is empty and the view draws a placeholder over the image's box.
+struct ImagePaint {
+    float m[6];                  // maps the unit square (0,0)-(1,1), y up in image space, to display space
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;    // width*height*3 bytes, top row first, or empty
+    std::string filter;          // e.g. "DCTDecode" when the raw data is a JPEG the platform can decode
+    std::string encoded;         // the raw JPEG bytes when filter == "DCTDecode"
+};
+
+// Receives everything one page's content draws, in content order.
+class ContentSink {
+public:
+    virtual ~ContentSink() = default;
+    virtual void glyph(const Glyph&) {}
+    virtual void path(const PathPaint&) {}
+    virtual void image(const ImagePaint&) {}
+};
+
+}  // namespace pdf

@@ -1,0 +1,94 @@
+// The PDF object model: a small value type. Arrays, dictionaries and streams are shared,
+// immutable once parsed, so copying an Object is cheap.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pdf {
+
+enum class Type : uint8_t { Null, Bool, Int, Real, String, Name, Array, Dict, Stream, Ref };
+
+struct Ref {
+    int num = 0;
+    int gen = 0;
+    bool operator==(const Ref& o) const { return num == o.num && gen == o.gen; }
+    bool operator<(const Ref& o) const { return num < o.num || (num == o.num && gen < o.gen); }
+};
+
+class Object;
+using Array = std::vector<Object>;
+
+class Dict {
+public:
+    // Returns the value for key (without the leading '/'), or a null object.
+    const Object& get(const std::string& key) const;
+    bool has(const std::string& key) const;
+    void set(std::string key, Object value);  // replaces an existing key
+    const std::vector<std::pair<std::string, Object>>& entries() const { return entries_; }
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    std::vector<std::pair<std::string, Object>> entries_;
+};
+
+// A stream as found in the file: its dictionary and its raw (still encoded, maybe encrypted) bytes.
+struct StreamData {
+    Dict dict;
+    std::shared_ptr<const std::string> raw;  // encoded bytes
+    Ref ref;                                 // object that holds it (needed for decryption)
+    bool decrypted = false;                  // raw is already plain (object streams, unencrypted files)
+};
+
+class Object {
+public:
+    Object() = default;
+    static Object null() { return Object(); }
+    static Object boolean(bool v);
+    static Object integer(int64_t v);
+    static Object real(double v);
+    static Object string(std::string bytes);   // literal or hex string, decoded bytes
+    static Object name(std::string n);         // without '/', #xx escapes resolved
+    static Object array(Array a);
+    static Object dict(Dict d);
+    static Object stream(StreamData s);
+    static Object ref(Ref r);
+
+    Type type() const { return type_; }
+    bool isNull() const { return type_ == Type::Null; }
+    bool isBool() const { return type_ == Type::Bool; }
+    bool isInt() const { return type_ == Type::Int; }
+    bool isReal() const { return type_ == Type::Real; }
+    bool isNumber() const { return type_ == Type::Int || type_ == Type::Real; }
+    bool isString() const { return type_ == Type::String; }
+    bool isName() const { return type_ == Type::Name; }
+    bool isName(const char* n) const { return type_ == Type::Name && str() == n; }
+    bool isArray() const { return type_ == Type::Array; }
+    bool isDict() const { return type_ == Type::Dict; }
+    bool isStream() const { return type_ == Type::Stream; }
+    bool isRef() const { return type_ == Type::Ref; }
+
+    // Accessors return a neutral value when the type does not match (damage is not fatal).
+    bool boolean() const { return type_ == Type::Bool && i_ != 0; }
+    int64_t integer() const;            // Real is truncated
+    double number() const;              // Int or Real
+    const std::string& str() const;     // String bytes or Name text
+    const Array& array() const;
+    const Dict& dict() const;           // Dict, or the dictionary of a Stream
+    const StreamData& stream() const;
+    Ref ref() const { return Ref{static_cast<int>(i_), gen_}; }
+
+    // Shorthand for dict().get(key).
+    const Object& operator[](const std::string& key) const { return dict().get(key); }
+
+private:
+    Type type_ = Type::Null;
+    int gen_ = 0;
+    int64_t i_ = 0;
+    double r_ = 0;
+    std::shared_ptr<const void> p_;  // string / Array / Dict / StreamData
+};
+
+}  // namespace pdf
