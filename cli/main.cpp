@@ -1,0 +1,78 @@
+// pdftext: writes the text of a PDF as UTF-8, to a file or to standard output.
+//
+// Exit status: 0 done, 1 the input could not be read as a PDF, 2 usage error, 3 the output
+// could not be written.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "api/document.h"
+#include "extract.h"
+#include "options.h"
+#include "output_file.h"
+#include "progress.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitBadInput = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitWriteFailed = 3;
+
+int run(const cli::Options& opt) {
+    auto opened = pdf::Document::openFile(opt.input);
+    if (!opened) {
+        std::string message = pdf::describe(opened.error);
+        if (!opened.detail.empty()) message += " (" + opened.detail + ")";
+        std::fprintf(stderr, "pdftext: %s: %s\n", opt.input.c_str(), message.c_str());
+        return kExitBadInput;
+    }
+    pdf::Document& doc = *opened.value;
+
+    std::string text, error;
+    {
+        cli::ProgressLine progress;
+        if (!cli::extractText(doc, {opt.firstPage, opt.lastPage}, progress, text, error)) {
+            std::fprintf(stderr, "pdftext: %s: %s\n", opt.input.c_str(), error.c_str());
+            return kExitBadInput;
+        }
+    }
+
+    if (opt.output.empty()) {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            std::perror("pdftext: standard output");
+            return kExitWriteFailed;
+        }
+        return kExitOk;
+    }
+    cli::OutputFile out(opt.output);
+    if (!out.write(text) || !out.commit()) {
+        std::fprintf(stderr, "pdftext: %s\n", out.error().c_str());
+        return kExitWriteFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto opt = cli::parseOptions(args, error);
+    if (!opt) {
+        std::fprintf(stderr, "pdftext: %s\n%s", error.c_str(), cli::usageText());
+        return kExitUsage;
+    }
+    if (opt->help) {
+        std::fputs(cli::usageText(), stdout);
+        return kExitOk;
+    }
+    try {
+        return run(*opt);
+    } catch (const std::exception& e) {
+        // The engine reports damage as warnings; only resource exhaustion should get here.
+        std::fprintf(stderr, "pdftext: %s: %s\n", opt->input.c_str(), e.what());
+        return kExitBadInput;
+    }
+}

@@ -1,0 +1,31 @@
+// The output text file, written under a temporary name and renamed into place only when
+// everything was written, so a failed run never leaves a half file that looks complete.
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace cli {
+
+class OutputFile {
+public:
+    explicit OutputFile(std::string path);
+    ~OutputFile();  // removes the temporary file unless commit() succeeded
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool ok() const { return file_ != nullptr && !failed_; }
+    bool write(const std::string& bytes);
+    // Flushes, closes and renames the temporary file to the final path.
+    bool commit();
+    const std::string& error() const { return error_; }
+
+private:
+    void fail(const std::string& what);
+
+    std::string path_, tmpPath_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false, committed_ = false;
+    std::string error_;
+};
+
+}  // namespace cli
