@@ -1,0 +1,492 @@
+#include "core/parser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace pdf {
+
+namespace {
+// Warnings one parser reports before it goes quiet: a garbage stream must not flood the log.
+constexpr int kMaxWarnings = 50;
+// Bytes after EI that must look like content-stream text for EI to count as the real end.
+constexpr std::size_t kEiLookahead = 64;
+
+int hexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+Parser::Parser(std::string_view data, ParseMode mode, const Limits& limits, WarnFn warn)
+    : data_(data), mode_(mode), maxNesting_(limits.maxNesting), warn_(std::move(warn)) {}
+
+void Parser::warn(const std::string& msg) {
+    if (!warn_ || warnings_ >= kMaxWarnings) return;
+    ++warnings_;
+    warn_(msg + " (offset " + std::to_string(pos_) + ")");
+}
+
+void Parser::skipSpace() {
+    const std::size_t n = data_.size();
+    while (pos_ < n) {
+        unsigned char c = data_[pos_];
+        if (isSpace(c)) {
+            ++pos_;
+        } else if (c == '%') {
+            while (pos_ < n && data_[pos_] != '\n' && data_[pos_] != '\r') ++pos_;
+        } else {
+            break;
+        }
+    }
+}
+
+bool Parser::next(Item& item) {
+    // Stray closers at top level are damage: skip them and keep reading.
+    for (;;) {
+        std::size_t start = pos_;
+        bool ok = parse(item, 0);
+        if (ok) return true;
+        if (pos_ >= data_.size()) return false;
+        if (pos_ == start) ++pos_;  // guarantees progress on bytes nothing accepts
+    }
+}
+
+// Returns false at end, or after a stray closer (the caller loops).
+bool Parser::parse(Item& item, int depth) {
+    Tok t = lex(item);
+    switch (t) {
+        case Tok::End: return false;
+        case Tok::Obj:
+        case Tok::Keyword: return true;
+        case Tok::ArrayOpen:
+        case Tok::DictOpen:
+            if (depth >= maxNesting_) {
+                warn("nesting too deep, skipped");
+                skipNested();
+                item.kind = Item::Kind::Object;
+                item.object = Object();
+                return true;
+            }
+            item.kind = Item::Kind::Object;
+            item.object = t == Tok::ArrayOpen ? parseArray(depth + 1) : parseDict(depth + 1);
+            return true;
+        case Tok::ArrayClose:
+        case Tok::DictClose:
+            warn("unbalanced closing bracket");
+            return false;
+    }
+    return false;
+}
+
+Object Parser::parseArray(int depth) {
+    Array a;
+    Item it;
+    for (;;) {
+        std::size_t before = pos_;
+        Tok t = lex(it);
+        if (t == Tok::End) {
+            warn("unterminated array");
+            break;
+        }
+        if (t == Tok::ArrayClose) break;
+        if (t == Tok::DictClose) {
+            warn("'>>' inside array");
+            continue;
+        }
+        if (t == Tok::Keyword) {
+            // In content, an operator inside an array means the ']' was lost: end the array
+            // before the operator so it is still executed.
+            if (mode_ == ParseMode::Content) {
+                warn("operator inside array");
+                pos_ = before;
+                break;
+            }
+            warn("keyword '" + it.keyword + "' inside array ignored");
+            continue;
+        }
+        if (t == Tok::ArrayOpen || t == Tok::DictOpen) {
+            if (depth >= maxNesting_) {
+                warn("nesting too deep, skipped");
+                skipNested();
+                a.emplace_back();
+                continue;
+            }
+            a.push_back(t == Tok::ArrayOpen ? parseArray(depth + 1) : parseDict(depth + 1));
+            continue;
+        }
+        a.push_back(std::move(it.object));
+    }
+    return Object::array(std::move(a));
+}
+
+Object Parser::parseDict(int depth) {
+    Dict d;
+    Item it;
+    std::string key;
+    bool haveKey = false;
+    for (;;) {
+        std::size_t before = pos_;
+        Tok t = lex(it);
+        if (t == Tok::End) {
+            warn("unterminated dictionary");
+            break;
+        }
+        if (t == Tok::DictClose) break;
+        if (t == Tok::ArrayClose) {
+            warn("']' inside dictionary");
+            continue;
+        }
+        Object value;
+        if (t == Tok::Keyword) {
+            // A dictionary cut short by 'stream', 'endobj' or an operator: close it here.
+            if (it.keyword == "stream" || it.keyword == "endobj" || it.keyword == "obj" ||
+                mode_ == ParseMode::Content) {
+                warn("unterminated dictionary");
+                pos_ = before;
+                break;
+            }
+            warn("keyword '" + it.keyword + "' inside dictionary ignored");
+            continue;
+        }
+        if (t == Tok::ArrayOpen || t == Tok::DictOpen) {
+            if (depth >= maxNesting_) {
+                warn("nesting too deep, skipped");
+                skipNested();
+            } else {
+                value = t == Tok::ArrayOpen ? parseArray(depth + 1) : parseDict(depth + 1);
+            }
+        } else {
+            value = std::move(it.object);
+        }
+        if (!haveKey) {
+            if (value.isName()) {
+                key = value.str();
+                haveKey = true;
+            } else {
+                warn("dictionary key is not a name");
+            }
+            continue;
+        }
+        // A null value is the same as an absent key.
+        if (!value.isNull()) d.set(std::move(key), std::move(value));
+        haveKey = false;
+    }
+    if (haveKey) warn("dictionary key without value");
+    return Object::dict(std::move(d));
+}
+
+void Parser::skipNested() {
+    // Iterative: counts brackets, steps over strings so that brackets inside them do not count.
+    int level = 1;
+    Item it;
+    while (level > 0) {
+        Tok t = lex(it);
+        if (t == Tok::End) return;
+        if (t == Tok::ArrayOpen || t == Tok::DictOpen) ++level;
+        if (t == Tok::ArrayClose || t == Tok::DictClose) --level;
+    }
+}
+
+Parser::Tok Parser::lex(Item& item) {
+    const std::size_t n = data_.size();
+    // Stray '>' and ')' are skipped here in a loop, not by recursion: a run of them is unbounded.
+    for (;;) {
+        skipSpace();
+        if (pos_ >= n) return Tok::End;
+        unsigned char s = data_[pos_];
+        if ((s == ')' ) || (s == '>' && !(pos_ + 1 < n && data_[pos_ + 1] == '>'))) {
+            warn(s == ')' ? "stray ')'" : "stray '>'");
+            ++pos_;
+            continue;
+        }
+        break;
+    }
+    unsigned char c = data_[pos_];
+    item.kind = Item::Kind::Object;
+    switch (c) {
+        case '[': ++pos_; return Tok::ArrayOpen;
+        case ']': ++pos_; return Tok::ArrayClose;
+        case '<':
+            if (pos_ + 1 < n && data_[pos_ + 1] == '<') {
+                pos_ += 2;
+                return Tok::DictOpen;
+            }
+            item.object = lexHexString();
+            return Tok::Obj;
+        case '>':
+            if (pos_ + 1 < n && data_[pos_ + 1] == '>') {
+                pos_ += 2;
+                return Tok::DictClose;
+            }
+            break;  // not reached: handled above
+        case '(': item.object = lexLiteralString(); return Tok::Obj;
+        case '/': item.object = lexName(); return Tok::Obj;
+        case '{':
+        case '}':
+            ++pos_;
+            item.kind = Item::Kind::Keyword;
+            item.keyword.assign(1, static_cast<char>(c));
+            return Tok::Keyword;
+        default: break;
+    }
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') {
+        std::size_t start = pos_;
+        Object num = lexNumber();
+        if (pos_ > start) {
+            if (num.isInt() && mode_ == ParseMode::File) {
+                Object r;
+                if (tryReference(num.integer(), r)) num = std::move(r);
+            }
+            item.object = std::move(num);
+            return Tok::Obj;
+        }
+        pos_ = start;  // a lone sign or dot: fall through to a keyword
+    }
+    std::size_t start = pos_;
+    while (pos_ < n && isRegular(static_cast<unsigned char>(data_[pos_]))) ++pos_;
+    std::string_view word = data_.substr(start, pos_ - start);
+    if (word == "true" || word == "false") {
+        item.object = Object::boolean(word == "true");
+        return Tok::Obj;
+    }
+    if (word == "null") {
+        item.object = Object();
+        return Tok::Obj;
+    }
+    item.kind = Item::Kind::Keyword;
+    item.keyword.assign(word.data(), word.size());
+    return Tok::Keyword;
+}
+
+Object Parser::lexNumber() {
+    const std::size_t n = data_.size();
+    bool neg = false;
+    // Doubled or mixed signs ("--5", "+-5") occur in damaged files; the last one wins.
+    while (pos_ < n && (data_[pos_] == '+' || data_[pos_] == '-')) {
+        neg = data_[pos_] == '-';
+        ++pos_;
+    }
+    uint64_t ip = 0;
+    bool overflow = false, anyDigit = false, isReal = false;
+    double frac = 0, scale = 1;
+    double big = 0;
+    while (pos_ < n && data_[pos_] >= '0' && data_[pos_] <= '9') {
+        anyDigit = true;
+        unsigned d = static_cast<unsigned>(data_[pos_] - '0');
+        if (ip > (UINT64_MAX - d) / 10 || ip > static_cast<uint64_t>(INT64_MAX) / 10) overflow = true;
+        if (!overflow) ip = ip * 10 + d;
+        big = big * 10 + d;
+        ++pos_;
+    }
+    if (pos_ < n && data_[pos_] == '.') {
+        isReal = true;
+        ++pos_;
+        while (pos_ < n && data_[pos_] >= '0' && data_[pos_] <= '9') {
+            anyDigit = true;
+            if (scale > 1e-300) {
+                scale /= 10;
+                frac += (data_[pos_] - '0') * scale;
+            }
+            ++pos_;
+        }
+    }
+    // Some writers glue a minus or a second dot into numbers ("0.00-5", "1.2.3"): swallow the
+    // rest of the regular run so it does not become a keyword.
+    while (pos_ < n && (data_[pos_] == '.' || data_[pos_] == '-' || (data_[pos_] >= '0' && data_[pos_] <= '9'))) ++pos_;
+    if (!anyDigit) return Object::integer(0);
+    if (isReal || overflow) {
+        double v = (overflow ? big : static_cast<double>(ip)) + frac;
+        return Object::real(neg ? -v : v);
+    }
+    int64_t v = static_cast<int64_t>(ip);
+    return Object::integer(neg ? -v : v);
+}
+
+bool Parser::tryReference(int64_t num, Object& out) {
+    // "num gen R": look ahead without consuming unless the whole pattern matches.
+    if (num < 0 || num > INT32_MAX) return false;
+    const std::size_t n = data_.size();
+    std::size_t p = pos_;
+    if (p >= n || !isSpace(static_cast<unsigned char>(data_[p]))) return false;
+    while (p < n && isSpace(static_cast<unsigned char>(data_[p]))) ++p;
+    std::size_t gs = p;
+    int64_t gen = 0;
+    while (p < n && data_[p] >= '0' && data_[p] <= '9' && p - gs < 10) gen = gen * 10 + (data_[p++] - '0');
+    if (p == gs || gen > INT32_MAX) return false;
+    if (p >= n || !isSpace(static_cast<unsigned char>(data_[p]))) return false;
+    while (p < n && isSpace(static_cast<unsigned char>(data_[p]))) ++p;
+    if (p >= n || data_[p] != 'R') return false;
+    if (p + 1 < n && isRegular(static_cast<unsigned char>(data_[p + 1]))) return false;
+    pos_ = p + 1;
+    out = Object::ref(Ref{static_cast<int>(num), static_cast<int>(gen)});
+    return true;
+}
+
+Object Parser::lexLiteralString() {
+    const std::size_t n = data_.size();
+    ++pos_;  // '('
+    std::string s;
+    int depth = 1;
+    while (pos_ < n) {
+        char c = data_[pos_++];
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth == 0) return Object::string(std::move(s));
+        } else if (c == '\r') {
+            // Any end of line inside a string reads as a single newline.
+            if (pos_ < n && data_[pos_] == '\n') ++pos_;
+            s.push_back('\n');
+            continue;
+        } else if (c == '\\') {
+            if (pos_ >= n) break;
+            char e = data_[pos_++];
+            switch (e) {
+                case 'n': s.push_back('\n'); break;
+                case 'r': s.push_back('\r'); break;
+                case 't': s.push_back('\t'); break;
+                case 'b': s.push_back('\b'); break;
+                case 'f': s.push_back('\f'); break;
+                case '\r':
+                    if (pos_ < n && data_[pos_] == '\n') ++pos_;
+                    break;  // line continuation
+                case '\n': break;
+                default:
+                    if (e >= '0' && e <= '7') {
+                        int v = e - '0';
+                        for (int k = 0; k < 2 && pos_ < n && data_[pos_] >= '0' && data_[pos_] <= '7'; ++k)
+                            v = v * 8 + (data_[pos_++] - '0');
+                        s.push_back(static_cast<char>(v & 0xff));
+                    } else {
+                        s.push_back(e);  // \( \) \\ and unknown escapes: the character itself
+                    }
+            }
+            continue;
+        }
+        s.push_back(c);
+    }
+    warn("unterminated string");
+    return Object::string(std::move(s));
+}
+
+Object Parser::lexHexString() {
+    const std::size_t n = data_.size();
+    ++pos_;  // '<'
+    std::string s;
+    int hi = -1;
+    bool bad = false;
+    while (pos_ < n) {
+        unsigned char c = data_[pos_++];
+        if (c == '>') {
+            if (hi >= 0) s.push_back(static_cast<char>(hi << 4));  // odd digit count: last one padded
+            if (bad) warn("invalid character in hex string");
+            return Object::string(std::move(s));
+        }
+        int v = hexValue(c);
+        if (v < 0) {
+            if (!isSpace(c)) bad = true;
+            continue;
+        }
+        if (hi < 0) {
+            hi = v;
+        } else {
+            s.push_back(static_cast<char>((hi << 4) | v));
+            hi = -1;
+        }
+    }
+    if (hi >= 0) s.push_back(static_cast<char>(hi << 4));
+    warn("unterminated hex string");
+    return Object::string(std::move(s));
+}
+
+Object Parser::lexName() {
+    const std::size_t n = data_.size();
+    ++pos_;  // '/'
+    std::string s;
+    while (pos_ < n) {
+        unsigned char c = data_[pos_];
+        if (!isRegular(c)) break;
+        ++pos_;
+        if (c == '#') {
+            int h = pos_ < n ? hexValue(data_[pos_]) : -1;
+            int l = pos_ + 1 < n ? hexValue(data_[pos_ + 1]) : -1;
+            if (h >= 0 && l >= 0) {
+                s.push_back(static_cast<char>((h << 4) | l));
+                pos_ += 2;
+                continue;
+            }
+        }
+        s.push_back(static_cast<char>(c));
+    }
+    return Object::name(std::move(s));
+}
+
+namespace {
+bool isWs(unsigned char c) { return Parser::isSpace(c); }
+
+// After a candidate EI: the following bytes must look like content text (operators and
+// operands), not binary image data that happens to contain "EI".
+bool plausibleAfterEi(std::string_view d, std::size_t p) {
+    std::size_t end = std::min(d.size(), p + kEiLookahead);
+    std::size_t q = p;
+    while (q < end && isWs(d[q])) ++q;
+    if (q >= d.size()) return true;
+    for (std::size_t k = q; k < end; ++k) {
+        unsigned char c = d[k];
+        if (c < 0x20 && !isWs(c)) return false;
+        if (c >= 0x7f) return false;
+    }
+    // The next token should start like an operand or an operator.
+    unsigned char c = d[q];
+    return std::isalnum(c) || c == '/' || c == '[' || c == '(' || c == '<' || c == '-' || c == '+' ||
+           c == '.' || c == '%' || c == '\'' || c == '"' || c == 'Q';
+}
+
+bool eiAt(std::string_view d, std::size_t i) {
+    return i + 1 < d.size() && d[i] == 'E' && d[i + 1] == 'I' && (i + 2 == d.size() || isWs(d[i + 2]));
+}
+}  // namespace
+
+std::string_view Parser::inlineImageData(std::size_t expectedLength) {
+    const std::size_t n = data_.size();
+    // One whitespace byte separates ID from the data (CR LF is accepted as one).
+    std::size_t start = pos_;
+    if (start < n && isWs(data_[start])) {
+        if (data_[start] == '\r' && start + 1 < n && data_[start + 1] == '\n') ++start;
+        ++start;
+    }
+    if (expectedLength != std::string_view::npos && expectedLength <= n - start) {
+        std::size_t q = start + expectedLength;
+        std::size_t e = q;
+        while (e < n && isWs(data_[e])) ++e;
+        if (eiAt(data_, e)) {
+            pos_ = e + 2;
+            return data_.substr(start, expectedLength);
+        }
+    }
+    std::size_t firstCandidate = std::string_view::npos;
+    for (std::size_t i = start; i + 1 < n; ++i) {
+        if (data_[i] != 'E' || data_[i + 1] != 'I') continue;
+        if (i > start && !isWs(data_[i - 1])) continue;
+        if (!eiAt(data_, i)) continue;
+        if (firstCandidate == std::string_view::npos) firstCandidate = i;
+        if (plausibleAfterEi(data_, i + 2)) {
+            std::size_t dataEnd = i > start ? i - 1 : i;  // the whitespace before EI is not data
+            pos_ = i + 2;
+            return data_.substr(start, dataEnd - start);
+        }
+    }
+    if (firstCandidate != std::string_view::npos) {
+        std::size_t dataEnd = firstCandidate > start ? firstCandidate - 1 : firstCandidate;
+        pos_ = firstCandidate + 2;
+        return data_.substr(start, dataEnd - start);
+    }
+    warn("inline image without EI");
+    pos_ = n;
+    return data_.substr(start < n ? start : n);
+}
+
+}  // namespace pdf
