@@ -40,3 +40,13 @@ class EWriteError : public EStreamError {
 public:
     using EStreamError::EStreamError;
 };
+
+class EReadError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+class EResNotFound : public Exception {
+public:
+    using Exception::Exception;
+};
