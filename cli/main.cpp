@@ -1,7 +1,7 @@
 // pdftext: writes the text of a PDF as UTF-8, to a file or to standard output.
 //
 // Exit status: 0 done, 1 the input could not be read as a PDF, 2 usage error, 3 the output
-// could not be written.
+// could not be written, 4 the engine gave up on something it should have reported as damage.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -19,6 +19,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitWriteFailed = 3;
+constexpr int kExitInternal = 4;
 
 int run(const cli::Options& opt) {
     auto opened = pdf::Document::openFile(opt.input);
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
     try {
         return run(*opt);
     } catch (const std::exception& e) {
-        // The engine reports damage as warnings; only resource exhaustion should get here.
-        std::fprintf(stderr, "pdftext: %s: %s\n", opt->input.c_str(), e.what());
-        return kExitBadInput;
+        // The engine reports damage as warnings or typed errors; anything thrown is a fault.
+        std::fprintf(stderr, "pdftext: %s: internal error: %s\n", opt->input.c_str(), e.what());
+        return kExitInternal;
     }
 }
