@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Generates documents with known text (LibreOffice, Ghostscript, hand-built PDFs, and qpdf
+copies of them: encrypted, object streams, linearized) and checks that pdftext returns that text.
+
+usage: gen_check.py PDFTEXT WORKDIR
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sources  # noqa: E402
+
+# LibreOffice converts all sources in one start; a cold start with four documents takes ~10 s.
+SOFFICE_TIMEOUT = 240
+# One small generated document should take pdftext well under a second.
+PDFTEXT_TIMEOUT = 60
+
+# qpdf copies: name -> arguments. The user password is empty, so each must open without asking.
+QPDF_VARIANTS = {
+    "rc4-40": ["--allow-weak-crypto", "--encrypt", "", "owner", "40", "--"],
+    "rc4-128": ["--allow-weak-crypto", "--encrypt", "", "owner", "128", "--use-aes=n", "--"],
+    "aes-128": ["--encrypt", "", "owner", "128", "--use-aes=y", "--"],
+    "aes-256": ["--encrypt", "", "owner", "256", "--"],
+    "objstm": ["--object-streams=generate"],
+    "linearized": ["--linearize"],
+}
+
+
+def words(text):
+    return text.split()
+
+
+def norm_line(line):
+    return " ".join(line.split())
+
+
+def check_words(out, expected_paras):
+    """Same words in the same order; line breaks and spacing are free."""
+    got, want = words(out), words(" ".join(expected_paras))
+    if got == want:
+        return None
+    for i, (g, w) in enumerate(zip(got, want)):
+        if g != w:
+            return "word %d differs: got %r, want %r (context: %r)" % (i, g, w, " ".join(got[max(0, i - 5):i + 5]))
+    return "got %d words, want %d" % (len(got), len(want))
+
+
+def check_lines(out, expected_lines):
+    """Every expected line appears as a whole line, in this order."""
+    got = [norm_line(l) for l in out.splitlines() if l.strip()]
+    pos = 0
+    for line in expected_lines:
+        want = norm_line(line)
+        try:
+            pos = got.index(want, pos) + 1
+        except ValueError:
+            return "line %r not found in order; got lines %r" % (want, got[:20])
+    return None
+
+
+def check_cjk(out, expected_paras):
+    """Same characters in order once all whitespace is gone (CJK lines wrap without spaces)."""
+    got, want = re.sub(r"\s+", "", out), "".join(expected_paras)
+    if got == want:
+        return None
+    i = next((k for k, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
+    return "differs at character %d: got %r, want %r" % (i, got[i:i + 12], want[i:i + 12])
+
+
+def run_pdftext(pdftext, pdf):
+    try:
+        p = subprocess.run([pdftext, pdf], capture_output=True, timeout=PDFTEXT_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        return None, "no result after %d s" % PDFTEXT_TIMEOUT
+    if p.returncode != 0:
+        return None, "status %d: %s" % (p.returncode, p.stderr.decode("utf-8", "replace").strip())
+    try:
+        return p.stdout.decode("utf-8"), None
+    except UnicodeDecodeError as e:
+        return None, "output is not UTF-8: %s" % e
+
+
+def make_documents(work):
+    """Writes every source, converts it, and returns {name: (pdf path, checker, expected)}."""
+    src = os.path.join(work, "src")
+    out = os.path.join(work, "pdf")
+    os.makedirs(src)
+    os.makedirs(out)
+    docs = {}
+
+    office = {
+        "english.txt": (sources.english_txt(), check_words, sources.ENGLISH),
+        "chinese.fodt": (sources.chinese_fodt(), check_cjk, sources.CHINESE),
+        "columns.fodt": (sources.columns_fodt(), check_words, sources.COLUMNS),
+        # Row order: each row's cells in turn, on one line or one cell per line; never column by column.
+        "table.fodt": (sources.table_fodt(), check_words, ["Stock list"] + [" ".join(r) for r in sources.TABLE]),
+    }
+    for name, (text, _, _) in office.items():
+        with open(os.path.join(src, name), "w", encoding="utf-8") as fh:
+            fh.write(text)
+    profile = "file://" + os.path.join(work, "soffice-profile")
+    env = dict(os.environ, HOME=os.path.join(work, "home"))
+    subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
+                    "--outdir", out] + [os.path.join(src, n) for n in office],
+                   env=env, capture_output=True, timeout=SOFFICE_TIMEOUT)
+    for name, (_, checker, expected) in office.items():
+        docs["lo-" + name.split(".")[0]] = (os.path.join(out, name.split(".")[0] + ".pdf"), checker, expected)
+
+    ghostscript = {
+        "gs-std-fonts": (sources.std_fonts_ps(), check_lines, [t for _, t in sources.STD_LINES]),
+        "gs-type3": (sources.type3_ps(), check_lines, sources.TYPE3_TEXT),
+    }
+    for name, (ps, checker, expected) in ghostscript.items():
+        ps_path = os.path.join(src, name + ".ps")
+        with open(ps_path, "w", encoding="latin-1") as fh:
+            fh.write(ps)
+        pdf = os.path.join(out, name + ".pdf")
+        subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                        "-sOutputFile=" + pdf, ps_path], capture_output=True, timeout=120)
+        docs[name] = (pdf, checker, expected)
+
+    hand = {
+        "hand-big5-no-tounicode": (sources.big5_pdf(), check_lines, sources.BIG5_LINES),
+        "hand-tounicode": (sources.tounicode_pdf(), check_lines, sources.TOUNICODE_LINES),
+    }
+    for name, (data, checker, expected) in hand.items():
+        pdf = os.path.join(out, name + ".pdf")
+        with open(pdf, "wb") as fh:
+            fh.write(data)
+        docs[name] = (pdf, checker, expected)
+
+    # qpdf copies of one document per text path: embedded fonts with ToUnicode, predefined CMap, standard fonts.
+    for base in ("lo-english", "hand-big5-no-tounicode", "gs-std-fonts"):
+        pdf, checker, expected = docs[base]
+        for variant, args in QPDF_VARIANTS.items():
+            copy = os.path.join(out, "%s+%s.pdf" % (base, variant))
+            subprocess.run(["qpdf"] + args + [pdf, copy], capture_output=True, timeout=120)
+            docs["%s+%s" % (base, variant)] = (copy, checker, expected)
+    return docs
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    pdftext, work = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    docs = make_documents(work)
+    failed = []
+    for name in sorted(docs):
+        pdf, checker, expected = docs[name]
+        if not os.path.exists(pdf):
+            why = "the generator made no PDF"
+        else:
+            out, why = run_pdftext(pdftext, pdf)
+            if why is None:
+                why = checker(out, expected)
+        print("%s %s%s" % ("ok  " if why is None else "FAIL", name, "" if why is None else ": " + why))
+        if why is not None:
+            failed.append(name)
+    print("%d passed, %d failed" % (len(docs) - len(failed), len(failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
