@@ -41,6 +41,10 @@ public:
     // Runs once the whole stored layout has been read and every reference is in place.
     virtual void Loaded() {}
 
+protected:
+    // Frees every owned component, last created first.
+    void DestroyComponents();
+
 private:
     TComponent* owner_ = nullptr;
     AnsiString name_;

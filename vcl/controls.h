@@ -61,6 +61,7 @@ protected:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
 private:
+    friend class TWinControl;
     TWinControl* parent_ = nullptr;
     bool visible_ = true;
     bool enabled_ = true;

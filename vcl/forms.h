@@ -57,7 +57,8 @@ public:
     virtual const std::vector<TPublishedField>& PublishedFields() const;
     virtual const std::vector<TPublishedMethod>& PublishedMethods() const;
 
-    void Show();
+    // Shows the window with the given show command (SW_SHOWNORMAL, SW_SHOWMAXIMIZED, ...).
+    void Show(int showCommand = SW_SHOWNORMAL);
     void Hide() { SetVisible(false); }
     void Close();
 
@@ -83,7 +84,8 @@ protected:
 
 private:
     void LoadRecord(const TObjectRecord& rec);
-    void ScaleForScreen();
+    // Scales the font to the screen's resolution; true when that differs from the stored one.
+    bool ScaleForScreen();
     void MakeFont();
     void SelectFirst();
 

@@ -59,8 +59,8 @@ class TReader {
 public:
     explicit TReader(TCustomForm* root) : root_(root) {}
     TCustomForm* Root() const { return root_; }
-    // The form's published method of that name bound to Sender; EReadError if there is none.
-    TNotifyEvent FindMethod(const AnsiString& name, TObject* Sender) const;
+    // The form's published method of that name; EReadError if there is none.
+    TNotifyEvent FindMethod(const AnsiString& name) const;
 
 private:
     TCustomForm* root_;
