@@ -219,6 +219,16 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (form && form != this) form->SetActiveControl(this);
         break;
     }
+    case WM_WINDOWPOSCHANGED: {
+        // The window may be shown or hidden from outside; the control follows it.
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+        if (pos->flags & SWP_HIDEWINDOW) TControl::visible_ = false;
+        if (pos->flags & SWP_SHOWWINDOW) TControl::visible_ = true;
+        break;
+    }
+    case WM_ENABLE:
+        TControl::enabled_ = wp != 0;
+        break;
     default:
         break;
     }
