@@ -53,6 +53,8 @@ public:
     struct Impl;
 private:
     explicit Document(std::unique_ptr<Impl> impl);
+    // Pages' text joined; pages not already cached are released after use to bound memory.
+    std::u32string documentText(const std::function<bool(int, int)>& progress);
     std::unique_ptr<Impl> impl_;
 };
 

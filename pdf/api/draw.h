@@ -29,6 +29,7 @@ struct ImagePaint {
     float m[6];                  // maps the unit square (0,0)-(1,1), y up in image space, to display space
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;    // width*height*3 bytes, top row first, or empty
+    std::vector<uint8_t> alpha;  // width*height bytes (255 opaque) for stencil masks; empty = opaque
     std::string filter;          // e.g. "DCTDecode" when the raw data is a JPEG the platform can decode
     std::string encoded;         // the raw JPEG bytes when filter == "DCTDecode"
 };

@@ -1,0 +1,104 @@
+#include "api/document.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "api/document_impl.h"
+#include "content/interpreter.h"
+#include "content/page_geometry.h"
+#include "content/text_collector.h"
+
+namespace pdf {
+
+const std::vector<PageRecord>& Document::Impl::pageList() {
+    if (!pagesLoaded) {
+        pagesLoaded = true;
+        pages = collectPages(*file);
+        contents.resize(pages.size());
+    }
+    return pages;
+}
+
+Document::Document(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Document::~Document() = default;
+
+OpenResult<Document> Document::openMemory(std::string bytes, const Limits& limits) {
+    OpenResult<Document> result;
+    OpenResult<PdfFile> file = PdfFile::open(std::make_shared<const std::string>(std::move(bytes)), limits);
+    if (!file) {
+        result.error = file.error == OpenError::None ? OpenError::Damaged : file.error;
+        result.detail = file.detail;
+        return result;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->file = std::move(file.value);
+    result.value.reset(new Document(std::move(impl)));
+    return result;
+}
+
+OpenResult<Document> Document::openFile(const std::string& path, const Limits& limits) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        OpenResult<Document> result;
+        result.error = OpenError::Io;
+        result.detail = path;
+        return result;
+    }
+    return openMemory(bytes.str(), limits);
+}
+
+int Document::pageCount() { return static_cast<int>(impl_->pageList().size()); }
+
+PageInfo Document::pageInfo(int index) {
+    const auto& pages = impl_->pageList();
+    if (index < 0 || index >= static_cast<int>(pages.size())) return {};
+    const PageRecord& p = pages[index];
+    return content::pageGeometry(*impl_->file, p.mediaBox, p.cropBox, p.rotate).info;
+}
+
+const PageContent& Document::pageContent(int index) {
+    static const PageContent kNoPage;
+    const auto& pages = impl_->pageList();
+    if (index < 0 || index >= static_cast<int>(pages.size())) return kNoPage;
+    std::unique_ptr<PageContent>& slot = impl_->contents[index];
+    if (slot) return *slot;
+
+    const PageRecord& p = pages[index];
+    PdfFile& file = *impl_->file;
+    auto page = std::make_unique<PageContent>();
+    const content::PageGeometry geometry = content::pageGeometry(file, p.mediaBox, p.cropBox, p.rotate);
+    page->info = geometry.info;
+    content::TextCollector sink(page->glyphs);
+    content::Interpreter interpreter(file, impl_->fonts, sink, /*drawing=*/false);
+    interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
+    page->actualTexts = std::move(interpreter.actualTexts());
+    page->fonts = std::move(interpreter.fontNames());
+    for (const std::string& w : interpreter.warnings())
+        impl_->contentWarnings.push_back("page " + std::to_string(index + 1) + ": " + w);
+    slot = std::move(page);
+    return *slot;
+}
+
+void Document::drawPage(int index, ContentSink& sink) {
+    const auto& pages = impl_->pageList();
+    if (index < 0 || index >= static_cast<int>(pages.size())) return;
+    const PageRecord& p = pages[index];
+    PdfFile& file = *impl_->file;
+    const content::PageGeometry geometry = content::pageGeometry(file, p.mediaBox, p.cropBox, p.rotate);
+    // Warnings of drawing are not kept: the view draws a page many times, and the text pass
+    // reports the same damage once.
+    content::Interpreter interpreter(file, impl_->fonts, sink, /*drawing=*/true);
+    interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
+}
+
+const std::vector<std::string>& Document::warnings() const {
+    std::vector<std::string>& all = impl_->allWarnings;
+    all = impl_->file->warnings();
+    all.insert(all.end(), impl_->contentWarnings.begin(), impl_->contentWarnings.end());
+    return all;
+}
+
+}  // namespace pdf

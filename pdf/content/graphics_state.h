@@ -1,0 +1,35 @@
+// The part of the graphics state the interpreter tracks: what positions, sizes and colours
+// glyphs and paths.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "content/colour_space.h"
+#include "content/matrix.h"
+#include "font/font.h"
+
+namespace pdf {
+namespace content {
+
+struct TextState {
+    double charSpacing = 0;   // Tc
+    double wordSpacing = 0;   // Tw
+    double hScale = 1;        // Tz / 100
+    double leading = 0;       // TL
+    double fontSize = 0;      // Tf size
+    double rise = 0;          // Ts
+    int renderMode = 0;       // Tr
+    std::shared_ptr<Font> font;
+    uint16_t fontIndex = 0;   // into the page's font list
+};
+
+struct GraphicsState {
+    Matrix ctm;               // user space to display space
+    double lineWidth = 1;
+    ColourSpace fillSpace, strokeSpace;
+    uint32_t fillColour = 0, strokeColour = 0;
+    TextState text;
+};
+
+}  // namespace content
+}  // namespace pdf

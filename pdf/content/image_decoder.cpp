@@ -1,0 +1,150 @@
+#include "content/image_decoder.h"
+
+#include <algorithm>
+
+#include "content/colour_space.h"
+
+namespace pdf {
+namespace content {
+namespace {
+
+// Samples per pixel we unpack at most (DeviceN images may have more; those show grey).
+constexpr int kMaxComponents = 32;
+
+std::string lastFilter(PdfFile& file, const Dict& d) {
+    Object f = file.get(d, "Filter");
+    if (f.isName()) return f.str();
+    if (f.isArray() && !f.array().empty()) {
+        Object last = file.resolve(f.array().back());
+        if (last.isName()) return last.str();
+    }
+    return {};
+}
+
+// Reads sample `index` of a row packed at `bpc` bits per sample.
+unsigned sampleAt(const uint8_t* row, std::size_t index, int bpc) {
+    switch (bpc) {
+    case 8: return row[index];
+    case 16: return row[index * 2];  // high byte is enough for a screen
+    case 1: return (row[index >> 3] >> (7 - (index & 7))) & 1;
+    case 2: return (row[index >> 2] >> (6 - 2 * (index & 3))) & 3;
+    case 4: return (row[index >> 1] >> (4 - 4 * (index & 1))) & 15;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
+                       const Matrix& ctm, const std::function<void(const std::string&)>& warn) {
+    ImagePaint paint;
+    paint.m[0] = float(ctm.a); paint.m[1] = float(ctm.b); paint.m[2] = float(ctm.c);
+    paint.m[3] = float(ctm.d); paint.m[4] = float(ctm.e); paint.m[5] = float(ctm.f);
+    const Dict& d = image.dict();
+    int64_t w = file.get(d, "Width").integer(), h = file.get(d, "Height").integer();
+    if (w <= 0 || h <= 0) {
+        warn("image without a usable size");
+        return paint;
+    }
+    paint.width = static_cast<int>(std::min<int64_t>(w, INT32_MAX));
+    paint.height = static_cast<int>(std::min<int64_t>(h, INT32_MAX));
+
+    std::string filter = lastFilter(file, d);
+    if (filter == "DCTDecode" || filter == "DCT") {
+        paint.filter = "DCTDecode";
+        paint.encoded = file.decode(image);  // stops before the JPEG stage: the JPEG itself
+        return paint;
+    }
+    if (filter == "JPXDecode" || filter == "JBIG2Decode" || filter == "CCITTFaxDecode" || filter == "CCF") {
+        paint.filter = filter;
+        return paint;
+    }
+    if (uint64_t(w) * uint64_t(h) > kMaxImagePixels) {
+        warn("image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels shown as a box");
+        return paint;
+    }
+
+    const bool mask = file.get(d, "ImageMask").boolean();
+    ColourSpace cs = mask ? ColourSpace::gray() : parseColourSpace(file, file.get(d, "ColorSpace"), colourSpaces);
+    int bpc = mask ? 1 : static_cast<int>(file.get(d, "BitsPerComponent").integer());
+    if (bpc == 0 && !mask) bpc = 8;
+    if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) {
+        warn("image with " + std::to_string(bpc) + " bits per component shown as a box");
+        return paint;
+    }
+    const int comps = cs.comps;
+    if (comps > kMaxComponents) return paint;
+
+    bool complete = true;
+    std::string data = file.decode(image, &complete);
+    if (!complete) {
+        paint.filter = filter;
+        return paint;
+    }
+    const std::size_t rowBytes = (std::size_t(w) * comps * bpc + 7) / 8;
+    if (data.size() < rowBytes * std::size_t(h)) {
+        warn("image data short by " + std::to_string(rowBytes * std::size_t(h) - data.size()) + " bytes");
+        data.resize(rowBytes * std::size_t(h), '\0');
+    }
+
+    // Decode ranges map samples to component values (or to indices for Indexed).
+    const unsigned maxSample = bpc == 16 ? 255 : (1u << bpc) - 1;
+    float dmin[kMaxComponents], dmax[kMaxComponents];
+    for (int i = 0; i < comps; ++i) {
+        dmin[i] = 0;
+        dmax[i] = cs.kind == ColourSpace::Indexed ? float(maxSample) : 1.0f;
+        if (cs.kind == ColourSpace::Lab) dmax[i] = i == 0 ? 100.0f : 1.0f;
+    }
+    Object decode = file.get(d, "Decode");
+    if (decode.isArray() && decode.array().size() >= std::size_t(2 * comps)) {
+        for (int i = 0; i < comps; ++i) {
+            dmin[i] = float(file.resolve(decode.array()[2 * i]).number());
+            dmax[i] = float(file.resolve(decode.array()[2 * i + 1]).number());
+        }
+    }
+
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    paint.rgb.resize(pixels * 3);
+    if (mask) paint.alpha.resize(pixels);
+    const uint8_t fr = uint8_t(fill >> 16), fg = uint8_t(fill >> 8), fb = uint8_t(fill);
+
+    // Indexed and one-component images go through a table of every possible sample.
+    std::vector<uint32_t> table;
+    if (comps == 1 && bpc <= 8) {
+        table.resize(maxSample + 1);
+        for (unsigned s = 0; s <= maxSample; ++s) {
+            float v = dmin[0] + float(s) * (dmax[0] - dmin[0]) / float(maxSample);
+            table[s] = toRgb(cs, &v, 1);
+        }
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    float c[kMaxComponents];
+    for (int64_t y = 0; y < h; ++y) {
+        const uint8_t* row = bytes + std::size_t(y) * rowBytes;
+        uint8_t* out = paint.rgb.data() + std::size_t(y) * std::size_t(w) * 3;
+        for (int64_t x = 0; x < w; ++x, out += 3) {
+            if (mask) {
+                unsigned s = sampleAt(row, std::size_t(x), 1);
+                bool painted = (dmin[0] < dmax[0]) ? s == 0 : s == 1;
+                out[0] = fr; out[1] = fg; out[2] = fb;
+                paint.alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = painted ? 255 : 0;
+                continue;
+            }
+            uint32_t rgb;
+            if (!table.empty()) {
+                rgb = table[sampleAt(row, std::size_t(x), bpc)];
+            } else {
+                for (int i = 0; i < comps; ++i) {
+                    unsigned s = sampleAt(row, std::size_t(x) * comps + i, bpc);
+                    c[i] = dmin[i] + float(s) * (dmax[i] - dmin[i]) / float(maxSample);
+                }
+                rgb = toRgb(cs, c, comps);
+            }
+            out[0] = uint8_t(rgb >> 16); out[1] = uint8_t(rgb >> 8); out[2] = uint8_t(rgb);
+        }
+    }
+    return paint;
+}
+
+}  // namespace content
+}  // namespace pdf

@@ -1,0 +1,547 @@
+#include "content/interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/image_decoder.h"
+#include "content/interpreter_frame.h"
+#include "content/operator_code.h"
+#include "content/text_string.h"
+
+namespace pdf {
+namespace content {
+namespace {
+
+// Operands one operator can take: scn in a 32-colorant DeviceN space plus a pattern name.
+// More than this on the stack is garbage between operators.
+constexpr std::size_t kMaxOperands = 64;
+// Saved graphics states (q) inside each other; real files stay far below.
+constexpr std::size_t kMaxSaveDepth = 1024;
+// Open marked-content sequences inside each other.
+constexpr std::size_t kMaxMarkedDepth = 256;
+// Points in one path; beyond this the path is dropped (a view cannot show it usefully).
+constexpr std::size_t kMaxPathPoints = 1u << 20;
+// Warnings kept per page run; a damaged stream would otherwise repeat one for every operator.
+constexpr std::size_t kMaxWarnings = 100;
+
+}  // namespace
+
+Interpreter::Interpreter(PdfFile& file, FontCache& fonts, ContentSink& sink, bool drawing)
+    : file_(file), fonts_(fonts), sink_(sink), drawing_(drawing), limits_(file.limits()) {}
+
+void Interpreter::warn(const std::string& message) {
+    if (warnings_.size() < kMaxWarnings) warnings_.push_back(message);
+    else if (warnings_.size() == kMaxWarnings) warnings_.push_back("further content warnings suppressed");
+}
+
+void Interpreter::runPage(const Object& contents, const Object& resources, const Matrix& toDisplay) {
+    gs_ = GraphicsState();
+    gs_.ctm = toDisplay;
+    Object c = file_.resolve(contents);
+    std::string data;
+    if (c.isStream()) {
+        data = file_.decode(c);
+    } else if (c.isArray()) {
+        // An array of streams is one stream: a token may even span two of them.
+        for (const Object& part : c.array()) {
+            Object s = file_.resolve(part);
+            if (!s.isStream()) continue;
+            if (!data.empty()) data += '\n';
+            data += file_.decode(s);
+        }
+    } else if (!c.isNull()) {
+        warn("page /Contents is neither a stream nor an array");
+    }
+    runStream(data, file_.resolve(resources), 0);
+    while (!marked_.empty()) endMarked();
+}
+
+const Dict* Interpreter::resources(int which) {
+    Frame& f = *frame_;
+    if (!f.loaded[which]) {
+        f.loaded[which] = true;
+        if (f.resources.isDict()) f.sub[which] = file_.get(f.resources.dict(), kResourceKeys[which]);
+    }
+    return f.sub[which].isDict() ? &f.sub[which].dict() : nullptr;
+}
+
+void Interpreter::runStream(std::string_view data, const Object& resources, int depth) {
+    Frame frame;
+    frame.resources = resources.isDict() ? resources : Object::null();
+    frame.stackFloor = stack_.size();
+    frame.depth = depth;
+    Frame* outer = frame_;
+    frame_ = &frame;
+    const std::size_t ignoredAtEntry = ignoredSaves_;
+    const std::size_t markedAtEntry = marked_.size();
+
+    Parser parser(data, ParseMode::Content, limits_, [this](const std::string& m) { warn(m); });
+    Item item;
+    while (!stopped_ && parser.next(item)) {
+        if (item.kind == Item::Kind::Object) {
+            if (frame.operands.size() < kMaxOperands) {
+                frame.operands.push_back(std::move(item.object));
+            } else if (!warnedOperands_) {
+                warnedOperands_ = true;
+                warn("too many operands before an operator");
+            }
+            continue;
+        }
+        if (++operators_ > limits_.maxOperatorsPerPage) {
+            warn("page stopped after " + std::to_string(limits_.maxOperatorsPerPage) + " operators");
+            stopped_ = true;
+            break;
+        }
+        const uint32_t code = opCode(item.keyword.data(), item.keyword.size());
+        if (code == op("BI")) inlineImage(parser);
+        else execute(code);
+        frame.operands.clear();
+    }
+
+    while (marked_.size() > markedAtEntry) endMarked();
+    if (stack_.size() > frame.stackFloor) restore(frame.stackFloor);
+    ignoredSaves_ = ignoredAtEntry;
+    frame_ = outer;
+}
+
+bool Interpreter::take(std::size_t n) {
+    const std::size_t have = frame_->operands.size();
+    if (have < n) return false;
+    argBase_ = have - n;
+    return true;
+}
+
+const Object& Interpreter::arg(std::size_t i) const { return frame_->operands[argBase_ + i]; }
+
+double Interpreter::num(std::size_t i) const {
+    const Object& o = arg(i);
+    if (!o.isNumber()) return 0;
+    double v = o.number();
+    return std::isfinite(v) ? v : 0;
+}
+
+void Interpreter::save() {
+    if (stack_.size() >= kMaxSaveDepth) {
+        if (ignoredSaves_ == 0) warn("graphics states nested too deeply");
+        ++ignoredSaves_;
+        return;
+    }
+    stack_.push_back(gs_);
+}
+
+void Interpreter::restore(std::size_t floor) {
+    while (stack_.size() > floor) {
+        gs_ = std::move(stack_.back());
+        stack_.pop_back();
+    }
+}
+
+void Interpreter::execute(uint32_t code) {
+    switch (code) {
+    // Graphics state.
+    case op("q"): save(); break;
+    case op("Q"):
+        if (ignoredSaves_ > 0) --ignoredSaves_;
+        else if (stack_.size() > frame_->stackFloor) restore(stack_.size() - 1);
+        break;  // an unbalanced Q is ignored
+    case op("cm"):
+        if (take(6)) gs_.ctm = Matrix{num(0), num(1), num(2), num(3), num(4), num(5)} * gs_.ctm;
+        break;
+    case op("w"):
+        if (take(1)) gs_.lineWidth = num(0);
+        break;
+    case op("gs"): setExtGState(); break;
+
+    // Colour.
+    case op("g"): setDeviceColour(false, ColourSpace::Gray, 1); break;
+    case op("G"): setDeviceColour(true, ColourSpace::Gray, 1); break;
+    case op("rg"): setDeviceColour(false, ColourSpace::Rgb, 3); break;
+    case op("RG"): setDeviceColour(true, ColourSpace::Rgb, 3); break;
+    case op("k"): setDeviceColour(false, ColourSpace::Cmyk, 4); break;
+    case op("K"): setDeviceColour(true, ColourSpace::Cmyk, 4); break;
+    case op("cs"): setColourSpace(false); break;
+    case op("CS"): setColourSpace(true); break;
+    case op("sc"):
+    case op("scn"): setColour(false, gs_.fillSpace); break;
+    case op("SC"):
+    case op("SCN"): setColour(true, gs_.strokeSpace); break;
+
+    // Text objects and state.
+    case op("BT"): tm_ = tlm_ = Matrix(); break;
+    case op("ET"): break;  // the text matrix stays: an empty ActualText span after ET still has a place
+    case op("Tc"): if (take(1)) gs_.text.charSpacing = num(0); break;
+    case op("Tw"): if (take(1)) gs_.text.wordSpacing = num(0); break;
+    case op("Tz"): if (take(1)) gs_.text.hScale = num(0) / 100.0; break;
+    case op("TL"): if (take(1)) gs_.text.leading = num(0); break;
+    case op("Tr"): if (take(1)) gs_.text.renderMode = static_cast<int>(std::clamp(num(0), 0.0, 7.0)); break;
+    case op("Ts"): if (take(1)) gs_.text.rise = num(0); break;
+    case op("Tf"): setFont(); break;
+    case op("Td"): if (take(2)) beginLine(num(0), num(1)); break;
+    case op("TD"):
+        if (take(2)) {
+            gs_.text.leading = -num(1);
+            beginLine(num(0), num(1));
+        }
+        break;
+    case op("Tm"):
+        if (take(6)) tm_ = tlm_ = Matrix{num(0), num(1), num(2), num(3), num(4), num(5)};
+        break;
+    case op("T*"): beginLine(0, -gs_.text.leading); break;
+    case op("Tj"):
+        if (take(1) && arg(0).isString()) showText(arg(0).str());
+        break;
+    case op("TJ"):
+        if (take(1) && arg(0).isArray()) showArray(arg(0).array());
+        break;
+    case op("'"):
+        if (take(1)) {
+            beginLine(0, -gs_.text.leading);
+            if (arg(0).isString()) showText(arg(0).str());
+        }
+        break;
+    case op("\""):
+        if (take(3)) {
+            gs_.text.wordSpacing = num(0);
+            gs_.text.charSpacing = num(1);
+            beginLine(0, -gs_.text.leading);
+            if (arg(2).isString()) showText(arg(2).str());
+        }
+        break;
+
+    // Paths.
+    case op("m"): if (take(2)) pathPoint(PathPoint::Move, num(0), num(1)); break;
+    case op("l"): if (take(2)) pathPoint(PathPoint::Line, num(0), num(1)); break;
+    case op("c"): if (take(6)) curve(num(0), num(1), num(2), num(3), num(4), num(5), false, false); break;
+    case op("v"): if (take(4)) curve(0, 0, num(0), num(1), num(2), num(3), true, false); break;
+    case op("y"): if (take(4)) curve(num(0), num(1), num(2), num(3), num(2), num(3), false, true); break;
+    case op("h"): pathPoint(PathPoint::Close, 0, 0); break;
+    case op("re"):
+        if (take(4)) {
+            double x = num(0), y = num(1), w = num(2), h = num(3);
+            pathPoint(PathPoint::Move, x, y);
+            pathPoint(PathPoint::Line, x + w, y);
+            pathPoint(PathPoint::Line, x + w, y + h);
+            pathPoint(PathPoint::Line, x, y + h);
+            pathPoint(PathPoint::Close, 0, 0);
+        }
+        break;
+    case op("S"): paintPath(false, true, false, false); break;
+    case op("s"): paintPath(false, true, false, true); break;
+    case op("f"):
+    case op("F"): paintPath(true, false, false, false); break;
+    case op("f*"): paintPath(true, false, true, false); break;
+    case op("B"): paintPath(true, true, false, false); break;
+    case op("B*"): paintPath(true, true, true, false); break;
+    case op("b"): paintPath(true, true, false, true); break;
+    case op("b*"): paintPath(true, true, true, true); break;
+    case op("n"): path_.clear(); break;
+
+    // XObjects and marked content.
+    case op("Do"): doXObject(); break;
+    case op("BMC"): beginMarked(false); break;
+    case op("BDC"): beginMarked(true); break;
+    case op("EMC"): endMarked(); break;
+
+    // Clipping, shadings, line style, compatibility sections, Type 3 metrics: nothing to report.
+    default: break;
+    }
+}
+
+void Interpreter::setExtGState() {
+    if (!take(1) || !arg(0).isName()) return;
+    const Dict* all = resources(kExtGState);
+    if (!all) return;
+    Object g = file_.get(*all, arg(0).str());
+    if (!g.isDict()) return;
+    Object lw = file_.get(g.dict(), "LW");
+    if (lw.isNumber()) gs_.lineWidth = lw.number();
+    Object font = file_.get(g.dict(), "Font");
+    if (font.isArray() && font.array().size() == 2) {
+        std::shared_ptr<Font> f = fonts_.get(file_, font.array()[0]);
+        if (f) {
+            gs_.text.font = f;
+            gs_.text.fontIndex = fontIndex(f);
+            gs_.text.fontSize = file_.resolve(font.array()[1]).number();
+        }
+    }
+}
+
+// ---- colour -------------------------------------------------------------------------------
+
+void Interpreter::setDeviceColour(bool stroke, ColourSpace::Kind kind, int comps) {
+    if (!take(static_cast<std::size_t>(comps))) return;
+    ColourSpace cs;
+    cs.kind = kind;
+    cs.comps = comps;
+    float c[4];
+    for (int i = 0; i < comps; ++i) c[i] = static_cast<float>(num(static_cast<std::size_t>(i)));
+    uint32_t rgb = toRgb(cs, c, comps);
+    if (stroke) {
+        gs_.strokeSpace = cs;
+        gs_.strokeColour = rgb;
+    } else {
+        gs_.fillSpace = cs;
+        gs_.fillColour = rgb;
+    }
+}
+
+void Interpreter::setColourSpace(bool stroke) {
+    if (!take(1)) return;
+    ColourSpace cs = parseColourSpace(file_, arg(0), resources(kColorSpace));
+    uint32_t rgb = initialColour(cs);
+    if (stroke) {
+        gs_.strokeSpace = std::move(cs);
+        gs_.strokeColour = rgb;
+    } else {
+        gs_.fillSpace = std::move(cs);
+        gs_.fillColour = rgb;
+    }
+}
+
+void Interpreter::setColour(bool stroke, const ColourSpace& cs) {
+    constexpr int kMaxComps = 32;
+    float c[kMaxComps];
+    int n = 0;
+    for (const Object& o : frame_->operands)
+        if (o.isNumber() && n < kMaxComps) c[n++] = static_cast<float>(o.number());
+    uint32_t rgb = cs.kind == ColourSpace::Pattern ? 0x808080 : toRgb(cs, c, n);
+    (stroke ? gs_.strokeColour : gs_.fillColour) = rgb;
+}
+
+// ---- paths --------------------------------------------------------------------------------
+
+void Interpreter::pathPoint(PathPoint::Kind kind, double x, double y) {
+    if (!drawing_) return;
+    if (path_.size() >= kMaxPathPoints) {
+        if (path_.size() == kMaxPathPoints) warn("path too long: dropped");
+        return;
+    }
+    PathPoint p{kind, 0, 0};
+    if (kind == PathPoint::Close) {
+        p.x = static_cast<float>(subpathStart_.x);
+        p.y = static_cast<float>(subpathStart_.y);
+        current_ = subpathStart_;
+    } else {
+        Point d = gs_.ctm.apply(x, y);
+        p.x = static_cast<float>(d.x);
+        p.y = static_cast<float>(d.y);
+        current_ = d;
+        if (kind == PathPoint::Move) subpathStart_ = d;
+    }
+    path_.push_back(p);
+}
+
+void Interpreter::curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent,
+                        bool lastIsEnd) {
+    if (!drawing_ || path_.size() >= kMaxPathPoints) return;
+    (void)lastIsEnd;  // y: the caller already passed the end point as the second control
+    Point c1 = firstIsCurrent ? current_ : gs_.ctm.apply(x1, y1);
+    Point c2 = gs_.ctm.apply(x2, y2);
+    Point end = gs_.ctm.apply(x3, y3);
+    PathPoint p{PathPoint::Curve, static_cast<float>(end.x), static_cast<float>(end.y)};
+    p.c1x = static_cast<float>(c1.x);
+    p.c1y = static_cast<float>(c1.y);
+    p.c2x = static_cast<float>(c2.x);
+    p.c2y = static_cast<float>(c2.y);
+    path_.push_back(p);
+    current_ = end;
+}
+
+void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
+    if (!drawing_) return;
+    if (close) pathPoint(PathPoint::Close, 0, 0);
+    if (!path_.empty()) {
+        PathPaint paint;
+        paint.points = std::move(path_);
+        paint.fill = fill;
+        paint.stroke = stroke;
+        paint.evenOdd = evenOdd;
+        paint.fillColor = gs_.fillColour;
+        paint.strokeColor = gs_.strokeColour;
+        paint.lineWidth = static_cast<float>(gs_.lineWidth * gs_.ctm.expansion());
+        sink_.path(paint);
+    }
+    path_.clear();
+}
+
+// ---- XObjects and inline images ------------------------------------------------------------
+
+bool Interpreter::enter(const Object& ref) {
+    if (!ref.isRef()) return true;
+    if (std::find(active_.begin(), active_.end(), ref.ref()) != active_.end()) return false;
+    active_.push_back(ref.ref());
+    return true;
+}
+
+void Interpreter::leave(const Object& ref) {
+    if (ref.isRef() && !active_.empty()) active_.pop_back();
+}
+
+void Interpreter::doXObject() {
+    if (!take(1) || !arg(0).isName()) return;
+    const std::string name = arg(0).str();
+    const Dict* all = resources(kXObject);
+    const Object& raw = all ? all->get(name) : Object::null();
+    Object x = file_.resolve(raw);
+    if (!x.isStream()) {
+        warn("XObject /" + name + " not found");
+        return;
+    }
+    Object subtype = file_.get(x.dict(), "Subtype");
+    if (subtype.isName("Form")) {
+        runForm(raw, x);
+    } else if (subtype.isName("Image")) {
+        if (drawing_) {
+            sink_.image(decodeImage(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
+                                    [this](const std::string& m) { warn(m); }));
+        }
+    }
+}
+
+void Interpreter::runForm(const Object& ref, const Object& form) {
+    if (frame_->depth + 1 > limits_.maxFormDepth) {
+        warn("forms nested too deeply");
+        return;
+    }
+    if (!enter(ref)) {
+        warn("form uses itself: skipped");
+        return;
+    }
+    const std::size_t floor = stack_.size();
+    stack_.push_back(gs_);
+    Object m = file_.get(form.dict(), "Matrix");
+    if (m.isArray() && m.array().size() == 6) {
+        double v[6];
+        for (int i = 0; i < 6; ++i) {
+            Object n = file_.resolve(m.array()[i]);
+            v[i] = n.isNumber() && std::isfinite(n.number()) ? n.number() : 0;
+        }
+        gs_.ctm = Matrix{v[0], v[1], v[2], v[3], v[4], v[5]} * gs_.ctm;
+    }
+    Object res = file_.get(form.dict(), "Resources");
+    if (!res.isDict()) res = frame_->resources;
+    std::string data = file_.decode(form);
+    runStream(data, res, frame_->depth + 1);
+    restore(floor);
+    leave(ref);
+}
+
+namespace {
+
+// Inline images abbreviate keys and filter names.
+std::string fullKey(const std::string& k) {
+    static const std::pair<const char*, const char*> kKeys[] = {
+        {"BPC", "BitsPerComponent"}, {"CS", "ColorSpace"}, {"D", "Decode"}, {"DP", "DecodeParms"},
+        {"F", "Filter"}, {"H", "Height"}, {"IM", "ImageMask"}, {"I", "Interpolate"}, {"W", "Width"},
+        {"L", "Length"}};
+    for (const auto& p : kKeys)
+        if (k == p.first) return p.second;
+    return k;
+}
+
+Object fullFilter(const Object& f) {
+    static const std::pair<const char*, const char*> kFilters[] = {
+        {"AHx", "ASCIIHexDecode"}, {"A85", "ASCII85Decode"}, {"LZW", "LZWDecode"}, {"Fl", "FlateDecode"},
+        {"RL", "RunLengthDecode"}, {"CCF", "CCITTFaxDecode"}, {"DCT", "DCTDecode"}};
+    if (f.isName()) {
+        for (const auto& p : kFilters)
+            if (f.str() == p.first) return Object::name(p.second);
+        return f;
+    }
+    if (f.isArray()) {
+        Array a;
+        for (const Object& o : f.array()) a.push_back(fullFilter(o));
+        return Object::array(std::move(a));
+    }
+    return f;
+}
+
+}  // namespace
+
+void Interpreter::inlineImage(Parser& parser) {
+    Dict dict;
+    Item key, value;
+    for (;;) {
+        if (!parser.next(key)) return;
+        if (key.isKeyword("ID")) break;
+        if (key.kind == Item::Kind::Keyword || !key.object.isName()) {
+            warn("damaged inline image dictionary");
+            if (key.kind == Item::Kind::Keyword) return;
+            continue;
+        }
+        if (!parser.next(value)) return;
+        if (value.isKeyword("ID")) break;
+        if (value.kind == Item::Kind::Keyword) {
+            warn("damaged inline image dictionary");
+            return;
+        }
+        std::string k = fullKey(key.object.str());
+        dict.set(k, k == "Filter" ? fullFilter(value.object) : std::move(value.object));
+    }
+    // The data length: given, or computable for unfiltered data; else the parser searches for EI.
+    std::size_t expected = std::string_view::npos;
+    const Object& len = dict.get("Length");
+    if (len.isInt() && len.integer() >= 0) {
+        expected = static_cast<std::size_t>(len.integer());
+    } else if (dict.get("Filter").isNull()) {
+        int64_t w = dict.get("Width").integer(), h = dict.get("Height").integer();
+        int64_t bpc = dict.get("ImageMask").boolean() ? 1 : dict.get("BitsPerComponent").integer();
+        int comps = dict.get("ImageMask").boolean()
+                        ? 1
+                        : parseColourSpace(file_, dict.get("ColorSpace"), resources(kColorSpace)).comps;
+        if (w > 0 && h > 0 && bpc > 0 && bpc <= 16 && w < (1 << 24) && h < (1 << 24))
+            expected = static_cast<std::size_t>((w * comps * bpc + 7) / 8 * h);
+    }
+    std::string_view data = parser.inlineImageData(expected);
+    if (!drawing_) return;
+    StreamData s;
+    s.dict = std::move(dict);
+    s.raw = std::make_shared<const std::string>(data);
+    s.decrypted = true;  // inline data is never encrypted
+    sink_.image(decodeImage(file_, Object::stream(std::move(s)), resources(kColorSpace), gs_.fillColour, gs_.ctm,
+                            [this](const std::string& m) { warn(m); }));
+}
+
+// ---- marked content -----------------------------------------------------------------------
+
+void Interpreter::beginMarked(bool withProperties) {
+    if (marked_.size() >= kMaxMarkedDepth) {
+        ++ignoredMarked_;
+        return;
+    }
+    MarkedContent mc;
+    mc.seqAtStart = seq_;
+    if (!marked_.empty() && marked_.back().actualText >= 0) {
+        mc.actualText = marked_.back().actualText;  // an outer replacement covers everything inside
+    } else if (withProperties && take(2)) {
+        Object props = arg(1);
+        if (props.isName()) {
+            const Dict* all = resources(kProperties);
+            props = all ? file_.get(*all, props.str()) : Object::null();
+        }
+        if (props.isDict()) {
+            Object text = file_.get(props.dict(), "ActualText");
+            if (text.isString()) {
+                mc.actualText = static_cast<int32_t>(actualTexts_.size());
+                mc.own = true;
+                actualTexts_.push_back(decodeTextString(text.str()));
+            }
+        }
+    }
+    marked_.push_back(mc);
+}
+
+void Interpreter::endMarked() {
+    if (ignoredMarked_ > 0) {
+        --ignoredMarked_;
+        return;
+    }
+    if (marked_.empty()) return;  // unbalanced EMC
+    MarkedContent mc = marked_.back();
+    marked_.pop_back();
+    // A replacement around no glyph at all (text added only through ActualText) still counts.
+    if (mc.own && mc.seqAtStart == seq_ && !actualTexts_[mc.actualText].empty()) emitEmptySpan(mc.actualText);
+}
+
+}  // namespace content
+}  // namespace pdf

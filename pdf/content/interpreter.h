@@ -1,0 +1,124 @@
+// The one content interpreter: runs a page's content streams (and the forms, Type 3 glyph
+// procedures and images they use) and reports glyphs, paths and images to a ContentSink.
+// The text collector and the control's view are both sinks, so what is copied and what is
+// drawn come from the same pass over the operators.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/draw.h"
+#include "content/font_cache.h"
+#include "content/graphics_state.h"
+#include "core/file.h"
+#include "core/parser.h"
+
+namespace pdf {
+namespace content {
+
+class Interpreter {
+public:
+    // drawing: the sink wants paths, images and Type 3 glyph procedures (the view); without
+    // it only glyphs are produced and painting operators cost nothing.
+    Interpreter(PdfFile& file, FontCache& fonts, ContentSink& sink, bool drawing);
+
+    // Runs the page: `contents` is the page's /Contents (stream, array of streams, or refs),
+    // `resources` its inherited /Resources, `toDisplay` the page transform.
+    void runPage(const Object& contents, const Object& resources, const Matrix& toDisplay);
+
+    // Results that glyph records refer to by index.
+    std::vector<std::u32string>& actualTexts() { return actualTexts_; }
+    std::vector<std::string>& fontNames() { return fontNames_; }
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    struct Frame;         // one content stream being run, with its resources
+    struct MarkedContent {    // one open BMC/BDC
+        int32_t actualText = -1;  // the replacement in force inside (an outer one wins)
+        bool own = false;         // this sequence introduced it
+        uint32_t seqAtStart = 0;
+    };
+
+    void runStream(std::string_view data, const Object& resources, int depth);
+    void execute(uint32_t code);
+    void warn(const std::string& message);
+
+    // State stack.
+    void save();
+    void restore(std::size_t floor);
+
+    // Colours.
+    void setColourSpace(bool stroke);
+    void setColour(bool stroke, const ColourSpace& cs);
+    void setDeviceColour(bool stroke, ColourSpace::Kind kind, int comps);
+
+    // Text.
+    void setFont();
+    void setExtGState();
+    void beginLine(double tx, double ty);
+    void showText(const std::string& bytes);
+    void showArray(const Array& items);
+    void emitGlyph(const FontChar& ch);
+    void runType3Glyph(const FontChar& ch);
+    uint16_t fontIndex(const std::shared_ptr<Font>& font);
+
+    // Paths.
+    void pathPoint(PathPoint::Kind kind, double x, double y);
+    void curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent,
+               bool lastIsEnd);
+    void paintPath(bool fill, bool stroke, bool evenOdd, bool close);
+
+    // XObjects, inline images and marked content.
+    void doXObject();
+    void runForm(const Object& ref, const Object& form);
+    void inlineImage(Parser& parser);
+    void beginMarked(bool withProperties);
+    void endMarked();
+    void emitEmptySpan(int32_t actualText);
+    const Dict* resources(int which);  // a sub-dictionary of the current frame's resources
+
+    bool enter(const Object& ref);   // cycle guard; false if ref is already being run
+    void leave(const Object& ref);
+
+    // Operands: take(n) selects the last n operands (extra leading ones are ignored) and fails
+    // when there are fewer; arg/num then index into that selection.
+    bool take(std::size_t n);
+    const Object& arg(std::size_t i) const;
+    double num(std::size_t i) const;
+
+    PdfFile& file_;
+    FontCache& fonts_;
+    ContentSink& sink_;
+    const bool drawing_;
+    const Limits& limits_;
+
+    GraphicsState gs_;
+    std::vector<GraphicsState> stack_;
+    std::size_t ignoredSaves_ = 0;   // q beyond the depth limit, matched by the next Qs
+
+    Matrix tm_, tlm_;
+    Frame* frame_ = nullptr;
+    std::size_t argBase_ = 0;
+
+    std::vector<PathPoint> path_;
+    Point current_, subpathStart_;
+
+    std::vector<MarkedContent> marked_;
+    std::size_t ignoredMarked_ = 0;  // BMC/BDC beyond the nesting limit, matched by EMCs
+    std::vector<std::u32string> actualTexts_;
+    std::vector<std::string> fontNames_;
+    std::vector<const Font*> fontIds_;
+
+    std::vector<Ref> active_;        // forms and glyph procedures being run
+    int type3Depth_ = 0;             // inside a glyph procedure: its text is not text
+    uint32_t seq_ = 0;
+    std::size_t operators_ = 0;
+    bool stopped_ = false;
+    bool warnedNoFont_ = false;
+    bool warnedOperands_ = false;
+    std::vector<std::string> warnings_;
+};
+
+}  // namespace content
+}  // namespace pdf

@@ -1,0 +1,31 @@
+// Internals shared by the interpreter's source files: the state of one running
+// stream and the resources it uses.
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/interpreter.h"
+
+namespace pdf {
+namespace content {
+
+enum Resource { kFont, kXObject, kColorSpace, kProperties, kExtGState, kResourceKinds };
+inline const char* const kResourceKeys[kResourceKinds] = {"Font", "XObject", "ColorSpace", "Properties", "ExtGState"};
+
+
+struct Interpreter::Frame {
+    Object resources;  // resolved dictionary, or null
+    Object sub[kResourceKinds];
+    bool loaded[kResourceKinds] = {};
+    std::vector<std::pair<std::string, std::shared_ptr<Font>>> fonts;  // by resource name
+    std::vector<Object> operands;
+    std::vector<FontChar> chars;
+    std::size_t stackFloor = 0;
+    int depth = 0;
+};
+
+
+}  // namespace content
+}  // namespace pdf

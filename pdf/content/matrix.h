@@ -1,0 +1,35 @@
+// Affine matrices in the row-vector convention used by content streams: [a b c d e f] maps
+// (x, y) to (a*x + c*y + e, b*x + d*y + f), and A*B means "A first, then B".
+#pragma once
+#include <cmath>
+
+namespace pdf {
+namespace content {
+
+struct Point {
+    double x = 0, y = 0;
+};
+
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    static Matrix translate(double tx, double ty) { return {1, 0, 0, 1, tx, ty}; }
+
+    // this first, then m.
+    Matrix operator*(const Matrix& m) const {
+        return {a * m.a + b * m.c,       a * m.b + b * m.d,
+                c * m.a + d * m.c,       c * m.b + d * m.d,
+                e * m.a + f * m.c + m.e, e * m.b + f * m.d + m.f};
+    }
+    Point apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
+    // Linear part only: for directions and lengths.
+    Point applyVector(double x, double y) const { return {a * x + c * y, b * x + d * y}; }
+    double det() const { return a * d - b * c; }
+    // Geometric mean of the axis scales: how much a length grows, whatever its direction.
+    double expansion() const { return std::sqrt(std::fabs(det())); }
+};
+
+inline double length(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+
+}  // namespace content
+}  // namespace pdf

@@ -1,0 +1,206 @@
+// Text positioning and showing: the text rendering matrix, glyph records and the advance.
+#include <algorithm>
+#include <cmath>
+
+#include "content/interpreter.h"
+#include "content/interpreter_frame.h"
+
+namespace pdf {
+namespace content {
+namespace {
+
+// Below this a transformed vector is treated as zero: a degenerate matrix keeps the text
+// but gives it no direction of its own.
+constexpr double kDegenerate = 1e-9;
+
+Point unitOr(Point v, Point fallback) {
+    double len = length(v);
+    if (len < kDegenerate) return fallback;
+    return {v.x / len, v.y / len};
+}
+
+}  // namespace
+
+uint16_t Interpreter::fontIndex(const std::shared_ptr<Font>& font) {
+    auto it = std::find(fontIds_.begin(), fontIds_.end(), font.get());
+    if (it != fontIds_.end()) return static_cast<uint16_t>(it - fontIds_.begin());
+    if (fontIds_.size() >= UINT16_MAX) return UINT16_MAX - 1;  // absurd font count: share the last slot
+    fontIds_.push_back(font.get());
+    fontNames_.push_back(font->name());
+    return static_cast<uint16_t>(fontIds_.size() - 1);
+}
+
+void Interpreter::setFont() {
+    if (!take(2) || !arg(0).isName()) return;
+    const std::string& name = arg(0).str();
+    gs_.text.fontSize = num(1);
+    auto& cached = frame_->fonts;
+    auto it = std::find_if(cached.begin(), cached.end(), [&](const auto& p) { return p.first == name; });
+    std::shared_ptr<Font> font;
+    if (it != cached.end()) {
+        font = it->second;
+    } else {
+        const Dict* all = resources(kFont);
+        const Object& entry = all ? all->get(name) : Object::null();
+        if (entry.isNull()) warn("font /" + name + " not found");
+        font = entry.isNull() ? fonts_.fallback(file_) : fonts_.get(file_, entry);
+        cached.emplace_back(name, font);
+    }
+    if (!font) return;
+    gs_.text.font = font;
+    gs_.text.fontIndex = fontIndex(font);
+}
+
+void Interpreter::beginLine(double tx, double ty) {
+    tlm_ = Matrix::translate(tx, ty) * tlm_;
+    tm_ = tlm_;
+}
+
+void Interpreter::showText(const std::string& bytes) {
+    if (!gs_.text.font) {
+        if (!warnedNoFont_) {
+            warnedNoFont_ = true;
+            warn("text shown before any font was selected");
+        }
+        gs_.text.font = fonts_.fallback(file_);
+        if (!gs_.text.font) return;
+        gs_.text.fontIndex = fontIndex(gs_.text.font);
+    }
+    std::vector<FontChar>& chars = frame_->chars;
+    chars.clear();
+    gs_.text.font->decode(bytes, chars);
+    for (const FontChar& ch : chars) {
+        if (stopped_) return;
+        emitGlyph(ch);
+    }
+}
+
+void Interpreter::showArray(const Array& items) {
+    const TextState& ts = gs_.text;
+    const bool vertical = ts.font && ts.font->vertical();
+    for (const Object& item : items) {
+        if (stopped_) return;
+        if (item.isString()) {
+            showText(item.str());
+        } else if (item.isNumber()) {
+            // Thousandths of a text-space unit, subtracted from the position.
+            double adj = std::isfinite(item.number()) ? -item.number() / 1000.0 * ts.fontSize : 0;
+            tm_ = (vertical ? Matrix::translate(0, adj) : Matrix::translate(adj * ts.hScale, 0)) * tm_;
+        }
+    }
+}
+
+void Interpreter::emitGlyph(const FontChar& ch) {
+    const TextState& ts = gs_.text;
+    const bool vertical = ts.font->vertical();
+    const double tfs = ts.fontSize, th = ts.hScale;
+    const double tw = ch.wordSpace ? ts.wordSpacing : 0;
+    const Matrix m = tm_ * gs_.ctm;  // text space to display space
+
+    // Displacement in text space after this glyph.
+    double tx = 0, ty = 0;
+    if (vertical) ty = ch.vAdvance * tfs + ts.charSpacing + tw;
+    else tx = (ch.width * tfs + ts.charSpacing + tw) * th;
+
+    if (type3Depth_ == 0) {
+        if (seq_ >= limits_.maxGlyphsPerPage) {
+            warn("page stopped after " + std::to_string(limits_.maxGlyphsPerPage) + " glyphs");
+            stopped_ = true;
+            return;
+        }
+        Glyph g;
+        g.text = ch.unicode;
+        const Point origin = m.apply(0, 0);
+        g.x = static_cast<float>(origin.x);
+        g.y = static_cast<float>(origin.y);
+        const Point em = m.applyVector(0, tfs);
+        g.size = static_cast<float>(length(em));
+        const Point up = m.applyVector(0, 1);
+        g.rise = static_cast<float>(ts.rise * length(up));
+        const Point fallbackDir = unitOr(m.applyVector(vertical ? 0 : 1, vertical ? -1 : 0), Point{1, 0});
+        const Point dir = vertical ? unitOr(m.applyVector(0, -tfs), fallbackDir)
+                                   : unitOr(m.applyVector(tfs * th, 0), fallbackDir);
+        g.dirX = static_cast<float>(dir.x);
+        g.dirY = static_cast<float>(dir.y);
+        const Point step = m.applyVector(tx, ty);
+        g.adv = static_cast<float>(step.x * dir.x + step.y * dir.y);
+        g.ascent = ts.font->ascent();
+        g.descent = ts.font->descent();
+        g.seq = seq_++;
+        g.actualText = marked_.empty() ? -1 : marked_.back().actualText;
+        g.font = ts.fontIndex;
+        g.renderMode = static_cast<uint8_t>(ts.renderMode);
+        g.vertical = vertical;
+        g.explicitSpace = ch.wordSpace || (ch.unicode.size() == 1 && ch.unicode[0] == U' ');
+        const bool strokeOnly = ts.renderMode == 1 || ts.renderMode == 5;
+        g.color = strokeOnly ? gs_.strokeColour : gs_.fillColour;
+        sink_.glyph(g);
+    }
+    if (drawing_ && ts.font->type3() && ts.renderMode != 3 && ts.renderMode != 7) runType3Glyph(ch);
+
+    tm_ = Matrix::translate(tx, ty) * tm_;
+}
+
+void Interpreter::runType3Glyph(const FontChar& ch) {
+    const Font::Type3Info* t3 = gs_.text.font->type3();
+    if (ch.code >= t3->glyphNames.size() || !t3->charProcs.isDict()) return;
+    const std::string& glyphName = t3->glyphNames[ch.code];
+    if (glyphName.empty()) return;
+    const Object& raw = t3->charProcs.dict().get(glyphName);
+    Object proc = file_.resolve(raw);
+    if (!proc.isStream()) return;
+    if (frame_->depth + 1 > limits_.maxFormDepth) {
+        warn("glyph procedures nested too deeply");
+        return;
+    }
+    if (!enter(raw)) {
+        warn("glyph procedure uses itself: skipped");
+        return;
+    }
+    const TextState& ts = gs_.text;
+    const double* fm = t3->matrix;
+    const Matrix glyphSpace = Matrix{fm[0], fm[1], fm[2], fm[3], fm[4], fm[5]} *
+                              Matrix{ts.fontSize * ts.hScale, 0, 0, ts.fontSize, 0, ts.rise} * tm_ * gs_.ctm;
+    // Keep the font alive and the text state intact: the procedure runs in its own state.
+    std::shared_ptr<Font> keep = ts.font;
+    const Matrix savedTm = tm_, savedTlm = tlm_;
+    const std::size_t floor = stack_.size();
+    stack_.push_back(gs_);
+    gs_.ctm = glyphSpace;
+    Object res = t3->resources.isDict() ? t3->resources : frame_->resources;
+    std::string data = file_.decode(proc);
+    ++type3Depth_;
+    runStream(data, res, frame_->depth + 1);
+    --type3Depth_;
+    restore(floor);
+    tm_ = savedTm;
+    tlm_ = savedTlm;
+    leave(raw);
+}
+
+void Interpreter::emitEmptySpan(int32_t actualText) {
+    if (type3Depth_ > 0 || seq_ >= limits_.maxGlyphsPerPage) return;
+    if (fontIds_.empty()) {  // Glyph::font must index something even before any Tf
+        fontIds_.push_back(nullptr);
+        fontNames_.emplace_back();
+    }
+    const Matrix m = tm_ * gs_.ctm;
+    Glyph g;
+    const Point origin = m.apply(0, 0);
+    g.x = static_cast<float>(origin.x);
+    g.y = static_cast<float>(origin.y);
+    g.size = static_cast<float>(length(m.applyVector(0, gs_.text.fontSize)));
+    const Point dir = unitOr(m.applyVector(1, 0), Point{1, 0});
+    g.dirX = static_cast<float>(dir.x);
+    g.dirY = static_cast<float>(dir.y);
+    g.adv = 0;
+    g.seq = seq_++;
+    g.actualText = actualText;
+    g.font = gs_.text.fontIndex;
+    g.renderMode = static_cast<uint8_t>(gs_.text.renderMode);
+    g.color = gs_.fillColour;
+    sink_.glyph(g);
+}
+
+}  // namespace content
+}  // namespace pdf
