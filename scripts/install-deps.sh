@@ -11,7 +11,7 @@ PKGS=(
   # Wine and a headless display
   wine wine32:i386 xvfb xauth x11-apps imagemagick xdotool locales fonts-arphic-uming fonts-arphic-ukai
   # engine data (only cMap/ of poppler-data is used) and the glyph list
-  poppler-data aglfn
+  poppler-data aglfn fonts-urw-base35
   # peers for comparison and fixture generation
   poppler-utils mupdf-tools qpdf ghostscript libreoffice-writer-nogui python3
 )
