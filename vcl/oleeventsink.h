@@ -32,7 +32,7 @@ public:
                         UINT*) override;
 
 private:
-    ~OleEventSink();
+    virtual ~OleEventSink();
     LONG refs_ = 1;
     OleEventHost* host_;
     IID eventIid_;

@@ -90,7 +90,7 @@ public:
                         EXCEPINFO*, UINT*) override;
 
 private:
-    ~OleSite() = default;
+    virtual ~OleSite() = default;
     LONG refs_ = 1;
     OleSiteHost* host_;
 };
