@@ -1,0 +1,17 @@
+// Fifth stage: blocks (paragraph-like groups) over rows in reading order. A row continues the
+// block of the row before it when both are in the same column and direction, the baselines are
+// at most kBlockLineSpacing apart going down, their sizes are within kBlockSizeRatio and their
+// extents along the line overlap.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "text/lines.h"
+#include "text/order.h"
+
+namespace pdf::text {
+
+// One block number per row, starting at 0 and growing by one at each new block.
+std::vector<uint32_t> assignBlocks(const std::vector<Row>& rows, const std::vector<Line>& lines);
+
+}  // namespace pdf::text

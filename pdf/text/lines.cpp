@@ -1,0 +1,119 @@
+#include "text/lines.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/frame.h"
+#include "text/thresholds.h"
+
+namespace pdf::text {
+namespace {
+
+struct Placed {
+    uint32_t glyph;
+    int key;
+    float s, t, size, adv;
+};
+
+void finishFragment(Line& line, const std::vector<Glyph>& glyphs, const std::vector<Placed>& placed,
+                    const std::vector<uint32_t>& members, std::vector<Line>& out) {
+    line.glyphs.reserve(members.size());
+    line.s0 = placed[members.front()].s;
+    line.s1 = line.s0;
+    line.top = line.t;
+    line.bottom = line.t;
+    line.size = 0;
+    line.firstSeq = UINT32_MAX;
+    for (uint32_t m : members) {
+        const Placed& p = placed[m];
+        const Glyph& g = glyphs[p.glyph];
+        line.glyphs.push_back(p.glyph);
+        line.s1 = std::max(line.s1, p.s + p.adv);
+        float up = g.vertical ? kVerticalBandHalf : kBandAscent;
+        float down = g.vertical ? kVerticalBandHalf : kBandDescent;
+        line.top = std::min(line.top, p.t - up * p.size);
+        line.bottom = std::max(line.bottom, p.t + down * p.size);
+        line.size = std::max(line.size, p.size);
+        line.firstSeq = std::min(line.firstSeq, g.seq);
+    }
+    out.push_back(std::move(line));
+}
+
+}  // namespace
+
+std::vector<Line> buildLines(const std::vector<Glyph>& glyphs) {
+    std::vector<Placed> placed;
+    placed.reserve(glyphs.size());
+    std::vector<Frame> frames;
+    frames.reserve(glyphs.size());
+    for (uint32_t i = 0; i < glyphs.size(); ++i) {
+        const Glyph& g = glyphs[i];
+        Frame f = frameOf(g);
+        frames.push_back(f);
+        placed.push_back({i, f.key, f.along(g.x, g.y), f.across(g.x, g.y), g.size, std::max(g.adv, 0.0f)});
+    }
+    std::vector<uint32_t> order(placed.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        if (placed[a].key != placed[b].key) return placed[a].key < placed[b].key;
+        if (placed[a].t != placed[b].t) return placed[a].t < placed[b].t;
+        return a < b;
+    });
+
+    std::vector<Line> out;
+    uint32_t row = 0;
+    std::vector<uint32_t> members, fragment;
+    size_t i = 0;
+    while (i < order.size()) {
+        // One visual line: baselines within tolerance of the line's largest glyph.
+        const Placed& first = placed[order[i]];
+        float refT = first.t, refSize = first.size;
+        members.clear();
+        size_t j = i;
+        for (; j < order.size(); ++j) {
+            const Placed& p = placed[order[j]];
+            if (p.key != first.key) break;
+            if (std::fabs(p.t - refT) > kLineBaselineTolerance * std::max(refSize, p.size)) break;
+            if (p.size > refSize) {
+                refSize = p.size;
+                refT = p.t;
+            }
+            members.push_back(order[j]);
+        }
+        i = j;
+        std::sort(members.begin(), members.end(), [&](uint32_t a, uint32_t b) {
+            if (placed[a].s != placed[b].s) return placed[a].s < placed[b].s;
+            return glyphs[placed[a].glyph].seq < glyphs[placed[b].glyph].seq;
+        });
+        const Frame& f = frames[placed[members.front()].glyph];
+        fragment.clear();
+        float pen = 0, prevSize = 0;
+        for (uint32_t m : members) {
+            const Placed& p = placed[m];
+            if (!fragment.empty() && p.s - pen > kLineSplitGap * std::max(prevSize, p.size)) {
+                Line line;
+                line.dirKey = first.key;
+                line.ux = f.ux;
+                line.uy = f.uy;
+                line.t = refT;
+                line.row = row;
+                finishFragment(line, glyphs, placed, fragment, out);
+                fragment.clear();
+            }
+            pen = fragment.empty() ? p.s + p.adv : std::max(pen, p.s + p.adv);
+            prevSize = p.size;
+            fragment.push_back(m);
+        }
+        Line line;
+        line.dirKey = first.key;
+        line.ux = f.ux;
+        line.uy = f.uy;
+        line.t = refT;
+        line.row = row;
+        finishFragment(line, glyphs, placed, fragment, out);
+        ++row;
+    }
+    return out;
+}
+
+}  // namespace pdf::text

@@ -1,0 +1,171 @@
+#include "text/order.h"
+
+#include <algorithm>
+#include <map>
+
+#include "text/thresholds.h"
+
+namespace pdf::text {
+namespace {
+
+using Interval = std::pair<float, float>;
+using Coverage = std::vector<Interval>;  // sorted, disjoint
+
+// Merges two coverages (each sorted and disjoint) into one.
+Coverage unite(const Coverage& a, const Coverage& b) {
+    Coverage all;
+    all.reserve(a.size() + b.size());
+    std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(all));
+    Coverage out;
+    for (const Interval& iv : all) {
+        if (!out.empty() && iv.first <= out.back().second)
+            out.back().second = std::max(out.back().second, iv.second);
+        else
+            out.push_back(iv);
+    }
+    return out;
+}
+
+// Positions of the column cuts a coverage allows (empty when it is one column).
+std::vector<float> columnCuts(const Coverage& cov, float ref) {
+    std::vector<float> cuts;
+    if (cov.size() < 2) return cuts;
+    const float minGap = kColumnGapMin * ref, minWidth = kColumnMinWidth * ref;
+    float pieceStart = cov.front().first;
+    for (size_t k = 1; k < cov.size(); ++k) {
+        if (cov[k].first - cov[k - 1].second < minGap) continue;
+        if (cov[k - 1].second - pieceStart < minWidth) continue;  // too narrow: read with its row
+        cuts.push_back((cov[k - 1].second + cov[k].first) / 2);
+        pieceStart = cov[k].first;
+    }
+    if (!cuts.empty() && cov.back().second - pieceStart < minWidth) cuts.pop_back();
+    return cuts;
+}
+
+class Orderer {
+public:
+    Orderer(const std::vector<Line>& lines, std::vector<Row>& out) : lines_(lines), out_(out) {}
+
+    void group(std::vector<uint32_t> idx) {
+        std::vector<float> sizes;
+        sizes.reserve(idx.size());
+        for (uint32_t i : idx) sizes.push_back(lines_[i].size);
+        auto mid = sizes.begin() + sizes.size() / 2;
+        std::nth_element(sizes.begin(), mid, sizes.end());
+        ref_ = std::max(*mid, 1e-3f);
+        region(idx, nextColumn_++, 0);
+    }
+
+private:
+    Coverage coverage(std::vector<uint32_t>& idx) const {
+        std::sort(idx.begin(), idx.end(), [&](uint32_t a, uint32_t b) { return lines_[a].s0 < lines_[b].s0; });
+        Coverage cov;
+        for (uint32_t i : idx) {
+            const Line& l = lines_[i];
+            if (!cov.empty() && l.s0 <= cov.back().second)
+                cov.back().second = std::max(cov.back().second, l.s1);
+            else
+                cov.push_back({l.s0, l.s1});
+        }
+        return cov;
+    }
+
+    void region(std::vector<uint32_t>& idx, uint32_t column, int depth) {
+        if (idx.empty()) return;
+        if (idx.size() == 1 || depth >= kMaxCutDepth) return leaf(idx, column);
+
+        std::vector<float> cuts = columnCuts(coverage(idx), ref_);
+        if (!cuts.empty()) {
+            std::vector<std::vector<uint32_t>> cols(cuts.size() + 1);
+            for (uint32_t i : idx) {  // idx is sorted along: columns fill in order
+                float mid = (lines_[i].s0 + lines_[i].s1) / 2;
+                cols[std::upper_bound(cuts.begin(), cuts.end(), mid) - cuts.begin()].push_back(i);
+            }
+            for (auto& c : cols) region(c, nextColumn_++, depth + 1);
+            return;
+        }
+
+        // Bands: runs of fragments whose core extents overlap across the line.
+        std::sort(idx.begin(), idx.end(), [&](uint32_t a, uint32_t b) {
+            if (lines_[a].top != lines_[b].top) return lines_[a].top < lines_[b].top;
+            return a < b;
+        });
+        std::vector<size_t> bandStart{0};
+        float bottom = lines_[idx[0]].bottom;
+        for (size_t k = 1; k < idx.size(); ++k) {
+            if (lines_[idx[k]].top > bottom) bandStart.push_back(k);
+            bottom = std::max(bottom, lines_[idx[k]].bottom);
+        }
+        if (bandStart.size() == 1) return leaf(idx, column);
+        bandStart.push_back(idx.size());
+
+        // Zones: consecutive bands stay together while their union still splits into columns.
+        std::vector<std::vector<uint32_t>> zones;
+        std::vector<uint32_t> zone, band;
+        Coverage zoneCov;
+        for (size_t b = 0; b + 1 < bandStart.size(); ++b) {
+            band.assign(idx.begin() + bandStart[b], idx.begin() + bandStart[b + 1]);
+            Coverage bandCov = coverage(band);
+            if (!zone.empty()) {
+                Coverage both = unite(zoneCov, bandCov);
+                if (both.size() <= static_cast<size_t>(kMaxZoneIntervals) && !columnCuts(both, ref_).empty()) {
+                    zone.insert(zone.end(), band.begin(), band.end());
+                    zoneCov.swap(both);
+                    continue;
+                }
+                zones.push_back(std::move(zone));
+                zone.clear();
+            }
+            zone = band;
+            zoneCov.swap(bandCov);
+        }
+        zones.push_back(std::move(zone));
+        if (zones.size() == 1) return leaf(zones[0], column);
+        for (auto& z : zones) region(z, column, depth + 1);
+    }
+
+    // Rows in position order; fragments of one row joined along it.
+    void leaf(std::vector<uint32_t>& idx, uint32_t column) {
+        std::sort(idx.begin(), idx.end(), [&](uint32_t a, uint32_t b) {
+            const Line &la = lines_[a], &lb = lines_[b];
+            if (la.t != lb.t) return la.t < lb.t;
+            if (la.row != lb.row) return la.row < lb.row;
+            return la.s0 < lb.s0;
+        });
+        for (size_t k = 0; k < idx.size(); ++k) {
+            if (k == 0 || lines_[idx[k]].row != lines_[idx[k - 1]].row) out_.push_back(Row{{}, column});
+            out_.back().lines.push_back(idx[k]);
+        }
+    }
+
+    const std::vector<Line>& lines_;
+    std::vector<Row>& out_;
+    float ref_ = 1;
+    uint32_t nextColumn_ = 0;
+};
+
+}  // namespace
+
+std::vector<Row> readingOrder(const std::vector<Line>& lines) {
+    std::vector<Row> out;
+    out.reserve(lines.size());
+    // Direction groups, in content order of their first glyph.
+    std::map<int, std::vector<uint32_t>> groups;
+    std::map<int, uint32_t> firstSeq;
+    for (uint32_t i = 0; i < lines.size(); ++i) {
+        groups[lines[i].dirKey].push_back(i);
+        auto it = firstSeq.find(lines[i].dirKey);
+        if (it == firstSeq.end())
+            firstSeq[lines[i].dirKey] = lines[i].firstSeq;
+        else
+            it->second = std::min(it->second, lines[i].firstSeq);
+    }
+    std::vector<std::pair<uint32_t, int>> keys;
+    for (auto& [key, seq] : firstSeq) keys.push_back({seq, key});
+    std::sort(keys.begin(), keys.end());
+    Orderer orderer(lines, out);
+    for (auto& [seq, key] : keys) orderer.group(std::move(groups[key]));
+    return out;
+}
+
+}  // namespace pdf::text

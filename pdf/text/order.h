@@ -1,0 +1,25 @@
+// Fourth stage: reading order. Line fragments of one direction are cut recursively into columns
+// (an empty band along the page at least kColumnGapMin wide, splitting it into parts at least
+// kColumnMinWidth wide) and horizontal zones (empty bands across the page; consecutive bands that
+// share a column cut stay together, so a header across two columns comes first and the columns
+// are read one after the other). What cannot be cut is read row by row, fragments of one row
+// joined left to right: table rows and list numbers stay with their text.
+// Coordinates are those of the frame (frame.h), so rotated text and vertical CJK columns (read
+// right to left) are ordered like horizontal text. Directions are taken in content order of
+// their first glyph.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "text/lines.h"
+
+namespace pdf::text {
+
+struct Row {
+    std::vector<uint32_t> lines;  // fragments (indices into the lines) in order along the row
+    uint32_t column = 0;          // rows of different columns never share a block
+};
+
+std::vector<Row> readingOrder(const std::vector<Line>& lines);
+
+}  // namespace pdf::text

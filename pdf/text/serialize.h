@@ -1,0 +1,16 @@
+// Last stage: lines to the text callers receive. Every line ends with CR LF (a lone LF joins
+// lines in a multi-line edit control); an empty line separates blocks; no trailing spaces; an
+// empty page gives no text at all. Pages are joined by the document with one empty line.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "text/hyphen.h"
+
+namespace pdf::text {
+
+constexpr char32_t kLineEnd[] = U"\r\n";
+
+std::u32string serialize(const std::vector<TextLine>& lines);
+
+}  // namespace pdf::text

@@ -1,0 +1,82 @@
+// Every number the text stages decide with, in one place. Unless said otherwise a value is a
+// fraction of the font size ("em") of the glyphs being compared, measured in display space.
+#pragma once
+
+namespace pdf::text {
+
+// --- clean ---------------------------------------------------------------------------------
+// Fake bold and fill-then-stroke repeat a glyph a few hundredths of an em away. Same text within
+// this distance along the line is one glyph. Real doubled letters ("ll", Chinese 謝謝) sit one
+// whole advance apart, far above it.
+constexpr float kDuplicateAlong = 0.1f;
+// Same, across the line: shadows and bold offsets move up or down a little too.
+constexpr float kDuplicateAcross = 0.2f;
+// Copies of one glyph have the same size; a different size is different text (a drop cap over
+// its own letter, a watermark).
+constexpr float kDuplicateSizeRatio = 0.9f;
+
+// --- direction -----------------------------------------------------------------------------
+// Glyph directions are grouped by angle in steps of this many degrees: lines only form between
+// glyphs of one group. Wide enough for rounding in the matrices, narrow enough that text on a
+// slant does not join horizontal text.
+constexpr float kDirectionStepDegrees = 2.0f;
+
+// --- lines ---------------------------------------------------------------------------------
+// Baselines closer than this (of the larger size) are one line. Rise is already removed, so
+// only Td-made super/subscripts (0.3-0.4 em) need the slack; the next line sits >= 1 em away.
+constexpr float kLineBaselineTolerance = 0.5f;
+// A jump along the line larger than this ends a line fragment: two columns whose baselines
+// agree must not fuse into one line. Word spaces stay well below (0.2-0.35 em, justified
+// text rarely 0.6 em); fragments of one line meet again when no column cut separates them.
+constexpr float kLineSplitGap = 1.0f;
+
+// --- words ---------------------------------------------------------------------------------
+// A gap along the line above this is a word space. Tracking stays below 0.1 em, word spaces of
+// body text are 0.2-0.35 em and condensed fonts go down to about 0.16 em.
+constexpr float kWordGap = 0.15f;
+// An explicit space glyph whose neighbours nearly touch (the producer moved back over it) is not
+// a word break.
+constexpr float kExplicitSpaceMinGap = 0.03f;
+// Between a CJK character and a Latin one only a clear gap is a space: typesetting leaves a
+// narrow gap there that nobody typed.
+constexpr float kCjkLatinGap = 0.25f;
+// Between two CJK characters only a gap wider than a whole character is a space: justified
+// Chinese spreads characters and users read inserted spaces as garbage.
+constexpr float kCjkGap = 1.0f;
+// Letter-spaced headings: when every gap of a fragment exceeds this share of kWordGap, the word
+// threshold rises to kLetterSpacingFactor times the smallest gap, capped at kLetterSpacingCap.
+constexpr float kLetterSpacedShare = 0.8f;
+constexpr float kLetterSpacingFactor = 1.3f;
+constexpr float kLetterSpacingCap = 0.4f;
+// The adaptive rule needs this many gaps to trust that the smallest one is letter spacing and
+// not a word space of a short line.
+constexpr int kLetterSpacingMinGaps = 6;
+
+// --- reading order -------------------------------------------------------------------------
+// A vertical empty band at least this wide (of the region's median size) may separate columns.
+constexpr float kColumnGapMin = 1.0f;
+// Each column must be at least this wide: narrower "columns" are list numbers, labels or table
+// cells, read across with their row rather than down.
+constexpr float kColumnMinWidth = 10.0f;
+// The part of a line's box used for finding empty horizontal bands: ascent and descent of real
+// fonts overlap between lines set solid, the core of the letters does not.
+constexpr float kBandAscent = 0.7f;
+constexpr float kBandDescent = 0.1f;
+// Vertical glyphs are centred on their column: half the column width on each side, a little
+// less than half an em so that columns set close together do not touch.
+constexpr float kVerticalBandHalf = 0.4f;
+// Column cuts nest at most this deep; deeper regions keep their rows in position order. Bounds
+// the work on hostile layouts (each level sorts the whole region once).
+constexpr int kMaxCutDepth = 24;
+// A region merges bands while their union still has a column cut; beyond this many covered
+// x-intervals the layout is not columns and merging stops (bounds the work per band).
+constexpr int kMaxZoneIntervals = 256;
+
+// --- blocks --------------------------------------------------------------------------------
+// Consecutive lines whose baselines are at most this far apart (of the larger size) belong to
+// one block; paragraph spacing and headings push beyond it. Normal leading is 1.1-1.3 em.
+constexpr float kBlockLineSpacing = 1.5f;
+// Lines of one block have nearly the same size: a heading over its paragraph starts a block.
+constexpr float kBlockSizeRatio = 0.85f;
+
+}  // namespace pdf::text
