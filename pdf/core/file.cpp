@@ -1,0 +1,196 @@
+// PdfFile: opening (header, cross-reference data, repair, security) and the public accessors.
+#include "core/file.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/file_impl.h"
+#include "filters/filters.h"
+
+namespace pdf {
+
+namespace {
+// The header may follow junk (mail headers, a BOM, a print job prefix) up to this far in.
+constexpr std::size_t kHeaderWindow = 1024;
+}  // namespace
+
+PdfFile::PdfFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PdfFile::~PdfFile() = default;
+
+const Dict& PdfFile::trailer() const { return impl_->trailer; }
+const Limits& PdfFile::limits() const { return impl_->limits; }
+bool PdfFile::encrypted() const { return impl_->security != nullptr; }
+std::size_t PdfFile::objectCount() const { return impl_->xref.size(); }
+void PdfFile::warn(std::string message) { impl_->warn(std::move(message)); }
+const std::vector<std::string>& PdfFile::warnings() const { return impl_->warnings; }
+
+Object PdfFile::Impl::resolve(const Object& o) {
+    Object cur = o;
+    for (int depth = 0; cur.isRef(); ++depth) {
+        if (depth >= limits.maxRefDepth) {
+            warn("reference chain too long");
+            return Object();
+        }
+        cur = load(cur.ref().num);
+    }
+    return cur;
+}
+
+Object PdfFile::resolve(const Object& obj) {
+    if (!obj.isRef()) return obj;
+    try {
+        return impl_->resolve(obj);
+    } catch (const std::exception& e) {
+        impl_->warn(std::string("error while reading an object: ") + e.what());
+        return Object();
+    }
+}
+
+Object PdfFile::object(Ref ref) { return resolve(Object::ref(ref)); }
+
+Object PdfFile::get(const Dict& dict, const std::string& key) { return resolve(dict.get(key)); }
+
+std::string PdfFile::Impl::decodeStream(const Object& obj, bool* complete) {
+    Object s = resolve(obj);
+    if (!s.isStream()) {
+        if (complete) *complete = false;
+        return std::string();
+    }
+    const StreamData& sd = s.stream();
+    std::string_view raw = sd.raw ? std::string_view(*sd.raw) : std::string_view();
+
+    // The filter chain, resolved: a name or an array of names, with parameters alongside.
+    std::vector<FilterStep> steps;
+    Object filter = resolve(sd.dict.get("Filter"));
+    if (filter.isNull()) filter = resolve(sd.dict.get("F"));  // inline-image abbreviation
+    Object parms = resolve(sd.dict.get("DecodeParms"));
+    if (parms.isNull()) parms = resolve(sd.dict.get("DP"));
+    if (filter.isName()) {
+        steps.push_back({filter.str(), resolve(parms.isArray() && !parms.array().empty() ? parms.array()[0] : parms).dict()});
+    } else if (filter.isArray()) {
+        const Array& names = filter.array();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            Object n = resolve(names[i]);
+            Object p = parms.isArray() ? (i < parms.array().size() ? resolve(parms.array()[i]) : Object()) : Object();
+            if (n.isName()) steps.push_back({n.str(), p.dict()});
+        }
+    }
+    if (steps.size() > static_cast<std::size_t>(limits.maxFilterChain)) {
+        warn("filter chain too long, cut");
+        steps.resize(static_cast<std::size_t>(limits.maxFilterChain));
+    }
+
+    std::string plain;
+    if (security && !sd.decrypted) {
+        std::string cryptName;
+        for (const auto& st : steps)
+            if (st.name == "Crypt") cryptName = st.parms.has("Name") ? st.parms.get("Name").str() : "Identity";
+        plain = security->decryptStream(sd.ref, raw, cryptName);
+        raw = plain;
+    }
+    std::size_t left = limits.maxTotalDecoded > totalDecoded ? limits.maxTotalDecoded - totalDecoded : 0;
+    std::size_t limit = std::min(limits.maxDecodedStream, left);
+    std::string out = decodeFilterChain(raw, steps, limit, complete, warnFn());
+    if (out.size() >= limit && limit < limits.maxDecodedStream) warn("document decode budget spent; stream truncated");
+    totalDecoded += out.size();
+    return out;
+}
+
+std::string PdfFile::decode(const Object& stream, bool* complete) {
+    try {
+        return impl_->decodeStream(stream, complete);
+    } catch (const std::exception& e) {
+        impl_->warn(std::string("error while decoding a stream: ") + e.what());
+        if (complete) *complete = false;
+        return std::string();
+    }
+}
+
+namespace {
+
+OpenResult<PdfFile> fail(OpenError e, std::string detail) {
+    OpenResult<PdfFile> r;
+    r.error = e;
+    r.detail = std::move(detail);
+    return r;
+}
+
+}  // namespace
+
+OpenResult<PdfFile> PdfFile::open(std::shared_ptr<const std::string> bytes, const Limits& limits) {
+    if (!bytes) return fail(OpenError::Io, "no data");
+    if (bytes->empty()) return fail(OpenError::NotPdf, "empty file");
+    try {
+        auto im = std::make_unique<Impl>();
+        im->bytes = std::move(bytes);
+        im->data = *im->bytes;
+        im->limits = limits;
+        Impl& f = *im;
+
+        std::size_t header = f.data.substr(0, kHeaderWindow + 5).find("%PDF-");
+        bool hasHeader = header != std::string_view::npos;
+        if (hasHeader) {
+            f.base = header;
+            if (header > 0) f.warn("junk before the PDF header");
+        } else {
+            f.warn("no PDF header");
+        }
+
+        bool repaired = false;
+        if (!f.loadXrefChain() || !f.trailer.has("Root")) {
+            if (!f.rebuildFromScan()) {
+                return fail(hasHeader ? OpenError::Damaged : OpenError::NotPdf,
+                            hasHeader ? "no objects found" : "no PDF header and no objects");
+            }
+            repaired = true;
+        }
+
+        // Security comes before any object other than /Encrypt is interpreted.
+        auto setupSecurity = [&]() -> OpenError {
+            f.security.reset();
+            const Object& enc = f.trailer.get("Encrypt");
+            if (enc.isNull()) return OpenError::None;
+            if (enc.isRef()) f.encryptRef = enc.ref();
+            Object encDict = f.resolve(enc);
+            if (!encDict.isDict()) {
+                f.warn("unreadable /Encrypt dictionary, reading as unencrypted");
+                return OpenError::None;
+            }
+            std::string id0;
+            Object id = f.resolve(f.trailer.get("ID"));
+            if (id.isArray() && !id.array().empty()) id0 = f.resolve(id.array()[0]).str();
+            std::string detail;
+            OpenError e = SecurityHandler::create(encDict.dict(), id0, f.security, detail);
+            if (e != OpenError::None) f.warn(detail);
+            f.cache.clear();  // anything read so far was read without decryption
+            f.objectStreams.clear();
+            return e;
+        };
+        OpenError se = setupSecurity();
+        if (se != OpenError::None) return fail(se, f.warnings.empty() ? std::string() : f.warnings.back());
+
+        auto rootOk = [&]() { return f.resolve(f.trailer.get("Root")).isDict(); };
+        if (!rootOk() && !repaired) {
+            f.rebuildFromScan();
+            repaired = true;
+            se = setupSecurity();
+            if (se != OpenError::None) return fail(se, f.warnings.empty() ? std::string() : f.warnings.back());
+        }
+        if (!rootOk() || !f.resolve(f.resolve(f.trailer.get("Root"))["Pages"]).isDict()) {
+            if (!f.findCatalog()) {
+                bool any = !f.found.empty() || !f.xref.empty();
+                if (!hasHeader && !any) return fail(OpenError::NotPdf, "no PDF header and no objects");
+                return fail(OpenError::Damaged, "no catalog and no page tree");
+            }
+        }
+        OpenResult<PdfFile> r;
+        r.value.reset(new PdfFile(std::move(im)));
+        return r;
+    } catch (const std::bad_alloc&) {
+        return fail(OpenError::Damaged, "out of memory while reading the file");
+    } catch (const std::exception& e) {
+        return fail(OpenError::Damaged, e.what());
+    }
+}
+
+}  // namespace pdf

@@ -1,0 +1,82 @@
+// PdfFile internals shared by the files that build and read the cross-reference data.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/file.h"
+#include "core/parser.h"
+#include "crypt/security_handler.h"
+
+namespace pdf {
+
+struct XrefEntry {
+    enum class Kind : uint8_t { Unset, Free, Offset, Compressed };
+    Kind kind = Kind::Unset;
+    int gen = 0;
+    uint32_t index = 0;   // Compressed: index inside the object stream
+    uint64_t offset = 0;  // Offset: byte offset as written; Compressed: object stream number
+};
+
+// One object stream, decoded once: its bytes and where each object starts.
+struct ObjectStream {
+    std::string data;
+    std::vector<std::pair<int, std::size_t>> entries;  // object number, offset into data
+};
+
+struct PdfFile::Impl {
+    std::shared_ptr<const std::string> bytes;
+    std::string_view data;
+    std::size_t base = 0;  // bytes of junk before "%PDF-": written offsets may be relative to it
+    Limits limits;
+    Dict trailer;
+    std::vector<XrefEntry> xref;
+    std::unique_ptr<SecurityHandler> security;
+    Ref encryptRef{-1, 0};  // the /Encrypt dictionary itself is never decrypted
+
+    std::unordered_map<int, Object> cache;
+    std::unordered_set<int> loading;  // cycle guard while an object is being read
+    int loadDepth = 0;                // nested loads (a /Length or object stream inside a load)
+    std::unordered_map<int, std::shared_ptr<ObjectStream>> objectStreams;
+
+    bool scanned = false;                        // the whole-file scan has run
+    std::unordered_map<int, std::size_t> found;  // object number -> offset, from the scan
+    std::vector<std::size_t> scanTrailers;       // offsets of "trailer" keywords seen by the scan
+
+    std::vector<std::string> warnings;
+    bool warningsCapped = false;
+    std::size_t totalDecoded = 0;
+
+    void warn(std::string msg);
+    WarnFn warnFn() { return [this](const std::string& m) { warn(m); }; }
+
+    // object_reader.cpp
+    Object load(int num);
+    bool readObjectAt(std::size_t offset, int expectNum, Object& out, Ref* ref, bool decrypt);
+    std::size_t findStreamEnd(std::size_t start, std::size_t* dataEnd) const;
+
+    // object_stream.cpp
+    bool loadCompressed(int streamNum, uint32_t index, int num, Object& out);
+
+    // xref_loader.cpp, xref_table.cpp, xref_stream.cpp
+    bool loadXrefChain();
+    bool parseXrefTable(std::size_t offset, Dict& sectionTrailer);
+    bool parseXrefStream(const Object& stream);
+    void setEntry(int num, const XrefEntry& e);  // keeps the newer entry
+
+    // repair.cpp
+    void scanObjects();
+    bool rebuildFromScan();
+    bool findCatalog();
+
+    // decoding shared by decode() and xref streams
+    std::string decodeStream(const Object& stream, bool* complete);
+    Object resolve(const Object& o);
+    void decryptStrings(Object& o, Ref ref, int depth);
+};
+
+}  // namespace pdf

@@ -1,0 +1,208 @@
+// Standard security handler: key derivation and password checks for revisions 2 to 6, then
+// per-object decryption with RC4, AES-128 or AES-256.
+#include "crypt/security_handler.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "crypt/aes.h"
+#include "crypt/md5.h"
+#include "crypt/rc4.h"
+#include "crypt/sha256.h"
+#include "crypt/sha512.h"
+
+namespace pdf {
+
+namespace {
+// The 32-byte string passwords are padded with.
+const char kPad[] = "\x28\xBF\x4E\x5E\x4E\x75\x8A\x41\x64\x00\x4E\x56\xFF\xFA\x01\x08"
+                    "\x2E\x2E\x00\xB6\xD0\x68\x3E\x80\x2F\x0C\xA9\xFE\x64\x53\x69\x7A";
+constexpr std::size_t kPadLen = 32;
+// Times the MD5 of the key is re-hashed (revision 3 and later).
+constexpr int kKeyRehash = 50;
+// RC4 passes over the user check value with the key XOR-ed by the pass number.
+constexpr int kUserPasses = 20;
+// Minimum rounds of the revision-6 hash before the last byte may stop it.
+constexpr int kHashMinRounds = 64;
+// Rounds past which the revision-6 hash stops regardless (it ends by ~100 in practice).
+constexpr int kHashMaxRounds = 2048;
+
+std::string str(const std::array<uint8_t, 16>& a) { return std::string(reinterpret_cast<const char*>(a.data()), a.size()); }
+
+std::string padded(std::string_view pw) {
+    std::string p(pw.substr(0, kPadLen));
+    p.append(kPad, kPadLen - p.size());
+    return p;
+}
+
+std::string xorKey(const std::string& key, int v) {
+    std::string k = key;
+    for (char& c : k) c = static_cast<char>(c ^ v);
+    return k;
+}
+
+// Revision 6 password hash: SHA-2 rounds chosen by the previous round's AES output.
+std::string hashR6(std::string_view pw, std::string_view salt, std::string_view udata) {
+    std::string k = sha256(std::string(pw) + std::string(salt) + std::string(udata));
+    for (int round = 0; round < kHashMaxRounds; ++round) {
+        std::string k1;
+        std::string unit = std::string(pw) + k + std::string(udata);
+        k1.reserve(unit.size() * 64);
+        for (int i = 0; i < 64; ++i) k1 += unit;
+        std::string e = aesCbcEncrypt(std::string_view(k).substr(0, 16), std::string_view(k).substr(16, 16), k1);
+        unsigned sum = 0;
+        for (int i = 0; i < 16; ++i) sum += static_cast<uint8_t>(e[static_cast<std::size_t>(i)]);
+        switch (sum % 3) {
+            case 0: k = sha256(e); break;
+            case 1: k = sha384(e); break;
+            default: k = sha512(e); break;
+        }
+        if (round + 1 >= kHashMinRounds && static_cast<uint8_t>(e.back()) <= static_cast<unsigned>(round + 1 - 32)) break;
+    }
+    return k.substr(0, 32);
+}
+
+std::string hashRev(int revision, std::string_view pw, std::string_view salt, std::string_view udata) {
+    if (revision >= 6) return hashR6(pw, salt, udata);
+    return sha256(std::string(pw) + std::string(salt) + std::string(udata));
+}
+}  // namespace
+
+SecurityHandler::Method SecurityHandler::methodFor(const std::string& name) const {
+    if (name.empty() || name == "Identity") return Method::Identity;
+    const Object& cf = cryptFilters_.get(name);
+    const Object& cfm = cf["CFM"];
+    if (cfm.isName("AESV2")) return Method::Aes128;
+    if (cfm.isName("AESV3")) return Method::Aes256;
+    if (cfm.isName("None")) return Method::Identity;
+    return Method::Rc4;  // V2, or absent
+}
+
+OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, std::unique_ptr<SecurityHandler>& out,
+                                  std::string& detail) {
+    if (!enc.get("Filter").isName("Standard")) {
+        detail = "encryption handler /" + enc.get("Filter").str() + " is not supported";
+        return OpenError::Unsupported;
+    }
+    auto h = std::make_unique<SecurityHandler>();
+    const int64_t v = enc.get("V").integer();
+    const int64_t r = enc.get("R").integer();
+    if (r < 2 || r > 6 || !(v == 1 || v == 2 || v == 4 || v == 5)) {
+        detail = "standard security handler V" + std::to_string(v) + " R" + std::to_string(r) + " is not supported";
+        return OpenError::Unsupported;
+    }
+    h->revision_ = static_cast<int>(r);
+    if (enc.get("EncryptMetadata").isBool()) h->encryptMetadata_ = enc.get("EncryptMetadata").boolean();
+    if (v >= 4) {
+        h->cryptFilters_ = enc.get("CF").dict();
+        h->stmMethod_ = h->methodFor(enc.get("StmF").isName() ? enc.get("StmF").str() : "Identity");
+        h->strMethod_ = h->methodFor(enc.get("StrF").isName() ? enc.get("StrF").str() : "Identity");
+    }
+    const std::string& o = enc.get("O").str();
+    const std::string& u = enc.get("U").str();
+    const uint32_t p = static_cast<uint32_t>(enc.get("P").integer());
+
+    if (r >= 5) {
+        if (o.size() < 48 || u.size() < 48) {
+            detail = "bad /O or /U for revision " + std::to_string(r);
+            return OpenError::Unsupported;
+        }
+        const std::string& ue = enc.get("UE").str();
+        const std::string& oe = enc.get("OE").str();
+        const std::string zeroIv(16, '\0');
+        std::string_view uv(u), ov(o);
+        // The empty password as user, then as owner.
+        if (hashRev(h->revision_, "", uv.substr(32, 8), "") == uv.substr(0, 32) && ue.size() >= 32) {
+            h->key_ = aesCbcDecrypt(hashRev(h->revision_, "", uv.substr(40, 8), ""), zeroIv, std::string_view(ue).substr(0, 32));
+        } else if (hashRev(h->revision_, "", ov.substr(32, 8), uv.substr(0, 48)) == ov.substr(0, 32) && oe.size() >= 32) {
+            h->key_ = aesCbcDecrypt(hashRev(h->revision_, "", ov.substr(40, 8), uv.substr(0, 48)), zeroIv,
+                                    std::string_view(oe).substr(0, 32));
+        } else {
+            detail = "the document needs a password";
+            return OpenError::NeedsPassword;
+        }
+        if (v < 5) h->stmMethod_ = h->strMethod_ = Method::Aes256;
+        out = std::move(h);
+        return OpenError::None;
+    }
+
+    int64_t lengthBits = enc.get("Length").isNumber() ? enc.get("Length").integer() : (v == 4 ? 128 : 40);
+    if (lengthBits <= 16 && lengthBits >= 5) lengthBits *= 8;  // some writers give bytes
+    std::size_t n = r == 2 ? 5 : static_cast<std::size_t>(std::clamp<int64_t>(lengthBits / 8, 5, 16));
+    if (o.size() < 32 || u.size() < 32) {
+        detail = "bad /O or /U";
+        return OpenError::Unsupported;
+    }
+    auto fileKey = [&](std::string_view pw) {
+        Md5 m;
+        m.update(padded(pw));
+        m.update(std::string_view(o).substr(0, 32));
+        char pb[4] = {static_cast<char>(p), static_cast<char>(p >> 8), static_cast<char>(p >> 16), static_cast<char>(p >> 24)};
+        m.update(std::string_view(pb, 4));
+        m.update(fileId);
+        if (r >= 4 && !h->encryptMetadata_) m.update("\xff\xff\xff\xff");
+        std::string k = str(m.finish());
+        if (r >= 3)
+            for (int i = 0; i < kKeyRehash; ++i) k = str(Md5::digest(std::string_view(k).substr(0, n)));
+        return k.substr(0, n);
+    };
+    auto userOk = [&](const std::string& key) {
+        if (r == 2) return rc4(key, std::string_view(kPad, kPadLen)) == std::string_view(u).substr(0, 32);
+        std::string x = str(Md5::digest(std::string(kPad, kPadLen) + fileId));
+        for (int i = 0; i < kUserPasses; ++i) x = rc4(xorKey(key, i), x);
+        return x.substr(0, 16) == std::string_view(u).substr(0, 16);
+    };
+    std::string key = fileKey("");
+    if (!userOk(key)) {
+        // The owner password may be the empty one: recover the user password from /O.
+        std::string ok = str(Md5::digest(padded("")));
+        if (r >= 3)
+            for (int i = 0; i < kKeyRehash; ++i) ok = str(Md5::digest(ok));
+        ok = ok.substr(0, n);
+        std::string userPw = o.substr(0, 32);
+        if (r == 2) {
+            userPw = rc4(ok, userPw);
+        } else {
+            for (int i = kUserPasses - 1; i >= 0; --i) userPw = rc4(xorKey(ok, i), userPw);
+        }
+        key = fileKey(userPw);
+        if (!userOk(key)) {
+            detail = "the document needs a password";
+            return OpenError::NeedsPassword;
+        }
+    }
+    h->key_ = key;
+    out = std::move(h);
+    return OpenError::None;
+}
+
+std::string SecurityHandler::decrypt(Method m, Ref ref, std::string_view data) const {
+    switch (m) {
+        case Method::Identity: return std::string(data);
+        case Method::Aes256: return aesDecryptWithIv(key_, data);
+        case Method::Rc4:
+        case Method::Aes128: {
+            std::string k = key_;
+            const auto num = static_cast<uint32_t>(ref.num), gen = static_cast<uint32_t>(ref.gen);
+            k += static_cast<char>(num);
+            k += static_cast<char>(num >> 8);
+            k += static_cast<char>(num >> 16);
+            k += static_cast<char>(gen);
+            k += static_cast<char>(gen >> 8);
+            if (m == Method::Aes128) k += "sAlT";
+            std::string ok = str(Md5::digest(k)).substr(0, std::min<std::size_t>(key_.size() + 5, 16));
+            return m == Method::Rc4 ? rc4(ok, data) : aesDecryptWithIv(ok, data);
+        }
+    }
+    return std::string(data);
+}
+
+std::string SecurityHandler::decryptString(Ref ref, std::string_view data) const {
+    return decrypt(strMethod_, ref, data);
+}
+
+std::string SecurityHandler::decryptStream(Ref ref, std::string_view data, const std::string& cryptFilter) const {
+    return decrypt(cryptFilter.empty() ? stmMethod_ : methodFor(cryptFilter), ref, data);
+}
+
+}  // namespace pdf

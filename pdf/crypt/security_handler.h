@@ -1,0 +1,42 @@
+// The standard security handler (revisions 2 to 6), opened with the empty user password.
+// Decrypts strings and streams per object.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/object.h"
+#include "core/status.h"
+
+namespace pdf {
+
+class SecurityHandler {
+public:
+    enum class Method { Identity, Rc4, Aes128, Aes256 };
+
+    // Reads the /Encrypt dictionary. Returns None and sets `out`, or NeedsPassword (the empty
+    // user password does not open it) or Unsupported (another handler or an unknown revision).
+    static OpenError create(const Dict& encrypt, const std::string& fileId, std::unique_ptr<SecurityHandler>& out,
+                            std::string& detail);
+
+    std::string decryptString(Ref ref, std::string_view data) const;
+    // cryptFilter: the /Name of a stream's own /Crypt filter, or empty for the default (StmF).
+    std::string decryptStream(Ref ref, std::string_view data, const std::string& cryptFilter = {}) const;
+
+    bool encryptMetadata() const { return encryptMetadata_; }
+    int revision() const { return revision_; }
+    Method streamMethod() const { return stmMethod_; }
+    const std::string& fileKey() const { return key_; }
+
+private:
+    std::string decrypt(Method m, Ref ref, std::string_view data) const;
+    Method methodFor(const std::string& filterName) const;
+
+    std::string key_;
+    int revision_ = 0;
+    Method stmMethod_ = Method::Rc4, strMethod_ = Method::Rc4;
+    bool encryptMetadata_ = true;
+    Dict cryptFilters_;
+};
+
+}  // namespace pdf
