@@ -4,6 +4,19 @@
 
 namespace cli {
 
+namespace {
+
+// Joins pages as Document::textUtf8 does, so that a range covering the whole document gives the
+// same bytes: pages separated by one empty line, a page without text adds nothing.
+void appendPage(std::u32string& all, std::u32string page) {
+    if (page.empty()) return;
+    if (page.size() < 2 || page.compare(page.size() - 2, 2, U"\r\n") != 0) page += U"\r\n";
+    if (!all.empty()) all += U"\r\n";
+    all += page;
+}
+
+}  // namespace
+
 bool extractText(pdf::Document& doc, PageRange range, ProgressLine& progress, std::string& out,
                  std::string& error) {
     auto report = [&progress](int done, int total) {
@@ -24,13 +37,14 @@ bool extractText(pdf::Document& doc, PageRange range, ProgressLine& progress, st
                 std::to_string(count) + (count == 1 ? " page)" : " pages)");
         return false;
     }
-    out.clear();
+    std::u32string text;
     const int total = last - first + 1;
     for (int p = first; p <= last; ++p) {
-        // Each page's text ends its own lines with CR LF, so pages simply follow one another.
-        appendUtf8(out, doc.pageText(p - 1));
+        appendPage(text, doc.pageText(p - 1));
         report(p - first + 1, total);
     }
+    out.clear();
+    appendUtf8(out, text);
     progress.erase();
     return true;
 }

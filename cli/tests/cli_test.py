@@ -105,6 +105,10 @@ def test_pages(f):
             check("pages %s: has '%s'" % (name, w), w in text, repr(text))
         for w in absent:
             check("pages %s: lacks '%s'" % (name, w), w not in text, repr(text))
+    rc, whole, _ = run(f["plain"])
+    rc2, ranged, _ = run("--pages", "1-3", f["plain"])
+    check("a range over every page equals the whole document", rc == rc2 == 0 and whole == ranged,
+          "%r vs %r" % (whole[:120], ranged[:120]))
     rc, out, err = run("--pages", "4", f["plain"])
     check("page past the end: status 1, one line", rc == 1 and one_line(err), "status %d %r" % (rc, err))
     rc, out, err = run("--pages=2", f["plain"])
