@@ -1,0 +1,90 @@
+#include "font/composite_font.h"
+
+#include <algorithm>
+
+namespace pdf {
+
+namespace {
+
+// A mapping to nothing, NUL or a control character is no text: fall through to the next source.
+bool usable(const std::u32string& s) {
+    if (s.empty()) return false;
+    if (s.size() == 1 && (s[0] < 0x20 || s[0] == 0xFFFD)) return false;
+    return true;
+}
+
+// Ranges are sorted by start and made disjoint by the loader, so the last one starting at or
+// before `key` is the only candidate.
+template <class R>
+const R* findRange(const std::vector<R>& v, uint32_t key) {
+    auto it = std::upper_bound(v.begin(), v.end(), key, [](uint32_t k, const R& r) { return k < r.lo; });
+    if (it == v.begin()) return nullptr;
+    --it;
+    return key <= it->hi ? &*it : nullptr;
+}
+
+}  // namespace
+
+float CompositeFont::widthOf(uint32_t cid) const {
+    const WidthRange* r = findRange(widths, cid);
+    return r ? r->w : dw;
+}
+
+void CompositeFont::mapUnicode(uint32_t code, int len, uint32_t cid, std::u32string& out) const {
+    if (toUnicode && toUnicode->unicode(code, out) && usable(out)) return;
+    if (codesAreUnicode) {
+        if (len == 4 && (code >> 16) >= 0xD800 && (code >> 16) < 0xDC00) {
+            uint32_t hi = code >> 16, lo = code & 0xFFFF;
+            out.assign(1, static_cast<char32_t>(0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00)));
+        } else {
+            out.assign(1, static_cast<char32_t>(code));
+        }
+        if (usable(out)) return;
+    }
+    if (collection && collection->unicode(cid, out) && usable(out)) return;
+    if (haveGlyphUnicode) {
+        uint32_t gid = cidToGid.empty() ? cid : (cid < cidToGid.size() ? cidToGid[cid] : 0);
+        if (gid < gidToUnicode.size() && gidToUnicode[gid]) {
+            out.assign(1, gidToUnicode[gid]);
+            return;
+        }
+    }
+    out.clear();
+}
+
+void CompositeFont::decode(const std::string& bytes, std::vector<FontChar>& out) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size(), i = 0;
+    const bool vert = vertical();
+    while (i < n) {
+        uint32_t code = 0;
+        bool valid = true;
+        int len = encoding->readCode(p + i, n - i, code, &valid);
+        if (len <= 0) len = 1;
+        out.emplace_back();
+        FontChar& fc = out.back();
+        fc.code = code;
+        fc.codeLen = static_cast<uint8_t>(len);
+        uint32_t cid = 0;
+        if (valid && !encoding->cid(code, len, cid)) cid = 0;
+        fc.cid = cid;
+        mapUnicode(code, len, cid, fc.unicode);
+        fc.width = widthOf(cid) / 1000.0f;
+        fc.wordSpace = (len == 1 && code == 32);
+        if (vert) {
+            const VMetricRange* v = findRange(vmetrics, cid);
+            if (v) {
+                fc.vAdvance = v->w1y / 1000.0f;
+                fc.vx = v->vx / 1000.0f;
+                fc.vy = v->vy / 1000.0f;
+            } else {
+                fc.vAdvance = dw2W1 / 1000.0f;
+                fc.vx = fc.width / 2;
+                fc.vy = dw2Vy / 1000.0f;
+            }
+        }
+        i += static_cast<std::size_t>(len);
+    }
+}
+
+}  // namespace pdf

@@ -1,0 +1,41 @@
+// Type 0 fonts: codes split by the encoding CMap, mapped to CIDs, CIDs to widths and Unicode.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "font/cmap.h"
+#include "font/font.h"
+
+namespace pdf {
+
+class CompositeFont : public Font {
+public:
+    void decode(const std::string& bytes, std::vector<FontChar>& out) const override;
+    bool vertical() const override { return encoding && encoding->wmode() == 1; }
+
+    // Filled by the loader.
+    void setName(std::string n) { name_ = std::move(n); }
+    void setMetrics(float ascent, float descent) { ascent_ = ascent; descent_ = descent; }
+
+    struct WidthRange { uint32_t lo, hi; float w; };                 // W: thousandths
+    struct VMetricRange { uint32_t lo, hi; float w1y, vx, vy; };     // W2: thousandths
+
+    std::shared_ptr<const CMap> encoding;       // never null after loading
+    std::shared_ptr<const CMap> toUnicode;      // may be null
+    std::shared_ptr<const CMap> collection;     // CID -> Unicode of a CJK collection; may be null
+    bool codesAreUnicode = false;               // Uni*-UCS2/UTF16 encodings
+    std::vector<char32_t> gidToUnicode;         // from the embedded font's Unicode cmap / names
+    std::vector<uint16_t> cidToGid;             // CIDToGIDMap stream; empty = identity
+    bool haveGlyphUnicode = false;
+    float dw = 1000;
+    std::vector<WidthRange> widths;             // sorted by lo
+    float dw2Vy = 880, dw2W1 = -1000;
+    std::vector<VMetricRange> vmetrics;         // sorted by lo
+
+private:
+    void mapUnicode(uint32_t code, int len, uint32_t cid, std::u32string& out) const;
+    float widthOf(uint32_t cid) const;
+};
+
+}  // namespace pdf

@@ -1,0 +1,195 @@
+// Type 0 fonts: the encoding CMap, the descendant CIDFont's metrics (W, DW, W2, DW2), and the
+// Unicode sources (ToUnicode, Unicode CMap codes, the CJK collection, the embedded program).
+#include <algorithm>
+#include <cmath>
+
+#include "font/composite_font.h"
+#include "font/font_descriptor.h"
+#include "font/font_loaders.h"
+#include "font/glyph_names.h"
+#include "font/predefined_cmaps.h"
+
+namespace pdf {
+
+namespace {
+
+// Embedded CMaps naming other CMap streams (/UseCMap) nest at most this deep.
+constexpr int kMaxUseCMapDepth = 4;
+// Entries of a W or W2 array we read; a CJK font lists a few thousand.
+constexpr std::size_t kMaxMetricEntries = 1u << 20;
+
+std::shared_ptr<const CMap> loadEncodingCMap(PdfFile& file, const Object& enc, const std::string& fontName, int depth) {
+    if (enc.isName()) {
+        auto cm = predefinedCMap(enc.str());
+        if (!cm) file.warn("font " + fontName + ": unknown CMap " + enc.str() + ", reading codes as Identity-H");
+        return cm;
+    }
+    if (!enc.isStream() || depth > kMaxUseCMapDepth) return nullptr;
+    CMapParseOptions opts;
+    opts.warn = [&](const std::string& m) { file.warn("font " + fontName + ": " + m); };
+    opts.useCMap = [](const std::string& name) { return predefinedCMap(name); };
+    auto cm = parseCMap(file.decode(enc), opts);
+    Object use = file.get(enc.dict(), "UseCMap");
+    if (!use.isNull()) {
+        if (auto parent = loadEncodingCMap(file, use, fontName, depth + 1)) cm->setParent(parent);
+    }
+    Object wmode = file.get(enc.dict(), "WMode");
+    if (wmode.isNumber()) cm->setWMode(static_cast<int>(wmode.integer()));
+    if (!cm->hasCodespace()) file.warn("font " + fontName + ": embedded CMap has no codespace, reading two-byte codes");
+    return cm;
+}
+
+// Sorts by start and drops ranges that overlap an earlier-listed one (first definition wins).
+template <class R>
+void normalise(std::vector<R>& v) {
+    std::stable_sort(v.begin(), v.end(), [](const R& a, const R& b) { return a.lo < b.lo; });
+    std::vector<R> out;
+    for (const R& r : v)
+        if (out.empty() || r.lo > out.back().hi) out.push_back(r);
+    v.swap(out);
+}
+
+void readW(PdfFile& file, const Object& w, std::vector<CompositeFont::WidthRange>& out) {
+    if (!w.isArray()) return;
+    const Array& a = w.array();
+    for (std::size_t i = 0; i < a.size() && out.size() < kMaxMetricEntries;) {
+        Object first = file.resolve(a[i]);
+        if (i + 1 >= a.size() || !first.isNumber()) { ++i; continue; }
+        Object second = file.resolve(a[i + 1]);
+        int64_t lo = first.integer();
+        if (second.isArray()) {
+            const Array& ws = second.array();
+            for (std::size_t k = 0; k < ws.size() && out.size() < kMaxMetricEntries; ++k) {
+                int64_t cid = lo + static_cast<int64_t>(k);
+                double v = file.resolve(ws[k]).number();
+                if (cid >= 0 && cid <= 0xFFFFFFFF && std::isfinite(v))
+                    out.push_back({static_cast<uint32_t>(cid), static_cast<uint32_t>(cid), static_cast<float>(v)});
+            }
+            i += 2;
+        } else if (i + 2 < a.size()) {
+            int64_t hi = second.integer();
+            double v = file.resolve(a[i + 2]).number();
+            if (lo >= 0 && hi >= lo && hi <= 0xFFFFFFFF && std::isfinite(v))
+                out.push_back({static_cast<uint32_t>(lo), static_cast<uint32_t>(hi), static_cast<float>(v)});
+            i += 3;
+        } else {
+            break;
+        }
+    }
+    normalise(out);
+}
+
+void readW2(PdfFile& file, const Object& w2, std::vector<CompositeFont::VMetricRange>& out) {
+    if (!w2.isArray()) return;
+    const Array& a = w2.array();
+    auto num = [&](const Object& o) { double v = file.resolve(o).number(); return std::isfinite(v) ? static_cast<float>(v) : 0.0f; };
+    for (std::size_t i = 0; i < a.size() && out.size() < kMaxMetricEntries;) {
+        Object first = file.resolve(a[i]);
+        if (i + 1 >= a.size() || !first.isNumber()) { ++i; continue; }
+        Object second = file.resolve(a[i + 1]);
+        int64_t lo = first.integer();
+        if (second.isArray()) {
+            const Array& vs = second.array();
+            for (std::size_t k = 0; k + 2 < vs.size() && out.size() < kMaxMetricEntries; k += 3) {
+                int64_t cid = lo + static_cast<int64_t>(k / 3);
+                if (cid >= 0 && cid <= 0xFFFFFFFF)
+                    out.push_back({static_cast<uint32_t>(cid), static_cast<uint32_t>(cid), num(vs[k]), num(vs[k + 1]), num(vs[k + 2])});
+            }
+            i += 2;
+        } else if (i + 4 < a.size()) {
+            int64_t hi = second.integer();
+            if (lo >= 0 && hi >= lo && hi <= 0xFFFFFFFF)
+                out.push_back({static_cast<uint32_t>(lo), static_cast<uint32_t>(hi), num(a[i + 2]), num(a[i + 3]), num(a[i + 4])});
+            i += 5;
+        } else {
+            break;
+        }
+    }
+    normalise(out);
+}
+
+void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorInfo& desc, CompositeFont& f) {
+    if (desc.trueType) {
+        const TrueTypeInfo& tt = *desc.trueType;
+        if (const TrueTypeInfo::Cmap* uc = tt.unicodeCmap()) {
+            for (const auto& e : uc->map) {
+                if (e.second >= f.gidToUnicode.size()) f.gidToUnicode.resize(std::size_t(e.second) + 1, 0);
+                if (!f.gidToUnicode[e.second] && e.first >= 0x20) f.gidToUnicode[e.second] = static_cast<char32_t>(e.first);
+            }
+        }
+        const auto& names = tt.glyphNames();
+        std::u32string u;
+        for (std::size_t g = 0; g < names.size(); ++g) {
+            if (g < f.gidToUnicode.size() && f.gidToUnicode[g]) continue;
+            if (names[g].empty() || !glyphNameToUnicode(names[g], u) || u.size() != 1) continue;
+            if (g >= f.gidToUnicode.size()) f.gidToUnicode.resize(g + 1, 0);
+            f.gidToUnicode[g] = u[0];
+        }
+        Object map = file.get(cidFont, "CIDToGIDMap");
+        if (map.isStream()) {
+            std::string bytes = file.decode(map);
+            f.cidToGid.resize(bytes.size() / 2);
+            for (std::size_t i = 0; i < f.cidToGid.size(); ++i)
+                f.cidToGid[i] = static_cast<uint16_t>((static_cast<unsigned char>(bytes[2 * i]) << 8) | static_cast<unsigned char>(bytes[2 * i + 1]));
+        }
+    } else if (desc.cff && !desc.cff->cidKeyed()) {
+        // A name-keyed CFF under a CIDFont: CIDs are glyph ids, and glyphs have names.
+        std::u32string u;
+        for (uint32_t g = 0; g < desc.cff->numGlyphs(); ++g) {
+            if (glyphNameToUnicode(desc.cff->glyphName(g), u) && u.size() == 1) {
+                if (g >= f.gidToUnicode.size()) f.gidToUnicode.resize(g + 1, 0);
+                f.gidToUnicode[g] = u[0];
+            }
+        }
+    }
+    f.haveGlyphUnicode = !f.gidToUnicode.empty();
+}
+
+}  // namespace
+
+std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
+    auto f = std::make_shared<CompositeFont>();
+    std::string baseFont = file.get(font, "BaseFont").str();
+    f->setName(baseFont);
+    f->encoding = loadEncodingCMap(file, file.get(font, "Encoding"), baseFont, 0);
+    if (!f->encoding) f->encoding = predefinedCMap("Identity-H");
+    f->codesAreUnicode = isUnicodeCMapName(f->encoding->name());
+    f->toUnicode = loadToUnicode(file, font, baseFont);
+
+    Object descendants = file.get(font, "DescendantFonts");
+    Object cidFont = descendants.isArray() && !descendants.array().empty() ? file.resolve(descendants.array()[0]) : descendants;
+    if (!cidFont.isDict()) {
+        file.warn("font " + baseFont + ": no descendant CIDFont, using default metrics");
+        cidFont = Object::dict(Dict());
+    }
+    const Dict& cd = cidFont.dict();
+
+    // Collection: the CIDFont's CIDSystemInfo, else the CMap's own.
+    std::string registry = f->encoding->registry(), ordering = f->encoding->ordering();
+    Object csi = file.get(cd, "CIDSystemInfo");
+    if (csi.isDict()) {
+        Object r = file.get(csi.dict(), "Registry"), o = file.get(csi.dict(), "Ordering");
+        if (r.isString() && o.isString() && !o.str().empty()) {
+            registry = r.str();
+            ordering = o.str();
+        }
+    }
+    if (!f->codesAreUnicode) f->collection = collectionToUnicode(registry, ordering);
+
+    Object dw = file.get(cd, "DW");
+    if (dw.isNumber() && std::isfinite(dw.number())) f->dw = static_cast<float>(dw.number());
+    readW(file, file.get(cd, "W"), f->widths);
+    Object dw2 = file.get(cd, "DW2");
+    if (dw2.isArray() && dw2.array().size() == 2) {
+        f->dw2Vy = static_cast<float>(file.resolve(dw2.array()[0]).number());
+        f->dw2W1 = static_cast<float>(file.resolve(dw2.array()[1]).number());
+    }
+    readW2(file, file.get(cd, "W2"), f->vmetrics);
+
+    FontDescriptorInfo desc = readFontDescriptor(file, file.get(cd, "FontDescriptor"), baseFont);
+    f->setMetrics(desc.ascent, desc.descent);
+    if (!f->toUnicode || !f->collection) readGlyphUnicode(file, cd, desc, *f);
+    return f;
+}
+
+}  // namespace pdf

@@ -1,0 +1,203 @@
+// Simple fonts: per code, the glyph name (base encoding, built-in encoding, Differences), the
+// Unicode text (ToUnicode, glyph name, embedded program tables, heuristics) and the width.
+#include <cmath>
+
+#include "font/encodings.h"
+#include "font/font_descriptor.h"
+#include "font/font_loaders.h"
+#include "font/glyph_names.h"
+#include "font/simple_font.h"
+#include "font/type1.h"
+
+namespace pdf {
+
+namespace {
+
+// Differences arrays list at most 256 codes; more entries than this are damage.
+constexpr std::size_t kMaxDifferences = 4096;
+// Width of a glyph when neither the PDF nor any metrics know it: half an em.
+constexpr float kUnknownWidth = 0.5f;
+
+using Names = std::array<std::string, 256>;
+
+bool usable(const std::u32string& s) {
+    return !s.empty() && !(s.size() == 1 && (s[0] < 0x20 || s[0] == 0xFFFD));
+}
+
+void fillFrom(Names& names, const char* const* table) {
+    for (int c = 0; c < 256; ++c) names[c] = table && table[c] ? table[c] : std::string();
+}
+
+// The program's own encoding: Type 1 clear text, or CFF. Empty when there is none.
+bool builtinEncoding(const FontDescriptorInfo& desc, Names& names) {
+    if (!desc.type1Program.empty()) {
+        std::vector<std::string> enc;
+        bool standard = false;
+        if (!parseType1Encoding(desc.type1Program, enc, standard)) return false;
+        if (standard) fillFrom(names, encodingNames(BaseEncoding::Standard));
+        else for (int c = 0; c < 256; ++c) names[c] = enc[c];
+        return true;
+    }
+    if (desc.cff && !desc.cff->cidKeyed()) {
+        const auto& enc = desc.cff->encoding();
+        if (enc.size() != 256) return false;
+        for (int c = 0; c < 256; ++c) names[c] = enc[c];
+        return true;
+    }
+    return false;
+}
+
+void applyDifferences(PdfFile& file, const Object& diffs, Names& names) {
+    if (!diffs.isArray()) return;
+    int code = -1;
+    std::size_t n = 0;
+    for (const Object& item : diffs.array()) {
+        if (++n > kMaxDifferences) break;
+        Object v = file.resolve(item);
+        if (v.isNumber()) {
+            code = static_cast<int>(v.integer());
+        } else if (v.isName()) {
+            if (code >= 0 && code < 256) names[code] = v.str();
+            if (code >= 0) ++code;
+        }
+    }
+}
+
+// glyph id -> Unicode from the program's Unicode cmap (lowest code point wins) and post names.
+std::vector<char32_t> glyphUnicode(const TrueTypeInfo& tt) {
+    std::vector<char32_t> out;
+    if (const TrueTypeInfo::Cmap* uc = tt.unicodeCmap()) {
+        for (const auto& e : uc->map) {
+            if (e.second >= out.size()) out.resize(std::size_t(e.second) + 1, 0);
+            if (!out[e.second] && e.first >= 0x20) out[e.second] = static_cast<char32_t>(e.first);
+        }
+    }
+    const auto& names = tt.glyphNames();
+    std::u32string u;
+    for (std::size_t g = 0; g < names.size(); ++g) {
+        if (g < out.size() && out[g]) continue;
+        if (names[g].empty() || !glyphNameToUnicode(names[g], u) || u.size() != 1) continue;
+        if (g >= out.size()) out.resize(g + 1, 0);
+        out[g] = u[0];
+    }
+    return out;
+}
+
+// A code's glyph in a TrueType program without a usable name: (3,0) symbol cmap (codes at
+// F000/F100/F200 + code), then (1,0) Macintosh.
+uint16_t trueTypeGlyph(const TrueTypeInfo& tt, int code) {
+    if (const auto* sym = tt.cmap(3, 0)) {
+        for (uint32_t base : {0u, 0xF000u, 0xF100u, 0xF200u})
+            if (uint16_t g = sym->glyph(base + static_cast<uint32_t>(code))) return g;
+    }
+    if (const auto* mac = tt.cmap(1, 0)) return mac->glyph(static_cast<uint32_t>(code));
+    return 0;
+}
+
+void readType3(PdfFile& file, const Dict& font, SimpleFont& f, const Names& names) {
+    auto info = std::make_unique<Font::Type3Info>();
+    Object m = file.get(font, "FontMatrix");
+    if (m.isArray() && m.array().size() == 6) {
+        double v[6];
+        for (int i = 0; i < 6; ++i) v[i] = file.resolve(m.array()[static_cast<std::size_t>(i)]).number();
+        if (std::isfinite(v[0] * v[3] - v[1] * v[2]) && v[0] * v[3] - v[1] * v[2] != 0)
+            for (int i = 0; i < 6; ++i) info->matrix[i] = v[i];
+        else
+            file.warn("font " + f.name() + ": singular FontMatrix, using the default");
+    }
+    info->charProcs = file.get(font, "CharProcs");
+    if (!info->charProcs.isDict()) info->charProcs = Object::null();
+    info->resources = file.get(font, "Resources");
+    if (!info->resources.isDict()) info->resources = Object::null();
+    info->glyphNames.assign(names.begin(), names.end());
+    f.type3_ = std::move(info);
+}
+
+}  // namespace
+
+std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind kind) {
+    auto f = std::make_shared<SimpleFont>();
+    std::string baseFont = file.get(font, "BaseFont").str();
+    f->setName(baseFont);
+    FontDescriptorInfo desc = readFontDescriptor(file, file.get(font, "FontDescriptor"), baseFont);
+    f->setMetrics(desc.ascent, desc.descent);
+    const glyphdata::StandardMetrics* std14 = kind == SimpleKind::Type3 ? nullptr : standardFont(baseFont);
+    const bool isSymbolFont = std14 && std::string(std14->fontName) == "Symbol";
+    const bool isDingbats = std14 && std::string(std14->fontName) == "ZapfDingbats";
+    bool symbolic = desc.hasFlags ? desc.symbolic() : (isSymbolFont || isDingbats);
+
+    // 1. Glyph names per code.
+    Names names;
+    Object enc = file.get(font, "Encoding");
+    BaseEncoding base = BaseEncoding::None;
+    if (enc.isName()) base = encodingByName(enc.str());
+    else if (enc.isDict()) base = encodingByName(file.get(enc.dict(), "BaseEncoding").str());
+    if (base != BaseEncoding::None) {
+        fillFrom(names, encodingNames(base));
+    } else if (kind == SimpleKind::Type3 || !builtinEncoding(desc, names)) {
+        // No base named and no program encoding: the standard font's own, else Standard
+        // (a symbolic TrueType font keeps its codes for the cmap lookup below).
+        if (isSymbolFont || isDingbats)
+            fillFrom(names, encodingNames(isSymbolFont ? BaseEncoding::Symbol : BaseEncoding::ZapfDingbats));
+        else if (kind == SimpleKind::Type1 || (kind == SimpleKind::TrueType && !symbolic))
+            fillFrom(names, encodingNames(BaseEncoding::Standard));
+    }
+    if (enc.isDict()) applyDifferences(file, file.get(enc.dict(), "Differences"), names);
+
+    // 2. Unicode per code.
+    auto toUnicode = loadToUnicode(file, font, baseFont);
+    std::vector<char32_t> gidUni;
+    if (desc.trueType) gidUni = glyphUnicode(*desc.trueType);
+    for (int c = 0; c < 256; ++c) {
+        std::u32string& u = f->unicode[c];
+        if (toUnicode && toUnicode->unicode(static_cast<uint32_t>(c), u) && usable(u)) continue;
+        u.clear();
+        const std::string& name = names[c];
+        if (!name.empty() && glyphNameToUnicode(name, u, isDingbats)) continue;
+        if (desc.trueType) {
+            uint16_t g = 0;
+            if (!name.empty()) g = desc.trueType->glyphByName(name);
+            if (!g && (symbolic || name.empty())) g = trueTypeGlyph(*desc.trueType, c);
+            if (g && g < gidUni.size() && gidUni[g]) { u.assign(1, gidUni[g]); continue; }
+        }
+        uint32_t id;
+        if (!name.empty() && glyphNameToId(name, id) && id < gidUni.size() && gidUni[id]) { u.assign(1, gidUni[id]); continue; }
+        if (!name.empty()) glyphNameHeuristic(name, u);
+    }
+
+    // 3. Widths, in text-space units.
+    double scale = 0.001;
+    if (kind == SimpleKind::Type3) {
+        readType3(file, font, *f, names);
+        scale = f->type3_->matrix[0];
+    }
+    float missing = static_cast<float>(desc.missingWidth * scale);
+    Object widths = file.get(font, "Widths");
+    if (widths.isArray()) {
+        int first = static_cast<int>(file.get(font, "FirstChar").integer());
+        for (int c = 0; c < 256; ++c) f->width[c] = missing;
+        const Array& w = widths.array();
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            long long c = first + static_cast<long long>(i);
+            if (c < 0) continue;
+            if (c > 255) break;
+            double v = file.resolve(w[i]).number();
+            f->width[static_cast<std::size_t>(c)] = std::isfinite(v) ? static_cast<float>(v * scale) : missing;
+        }
+    } else {
+        const glyphdata::StandardMetrics* metrics = std14;
+        if (!metrics && kind != SimpleKind::Type3) {
+            bool bold = baseFont.find("Bold") != std::string::npos || (desc.flags & kFlagForceBold);
+            metrics = standardFontByStyle(desc.flags & kFlagFixedPitch, desc.flags & kFlagSerif, bold, desc.flags & kFlagItalic);
+            if (!std14) file.warn("font " + baseFont + ": no Widths, borrowing standard metrics");
+        }
+        for (int c = 0; c < 256; ++c) {
+            int w = -1;
+            if (metrics && !names[c].empty()) w = standardWidth(*metrics, names[c].c_str());
+            f->width[c] = w >= 0 ? w / 1000.0f : (missing > 0 ? missing : kUnknownWidth);
+        }
+    }
+    return f;
+}
+
+}  // namespace pdf
