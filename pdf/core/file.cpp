@@ -159,9 +159,19 @@ OpenResult<PdfFile> PdfFile::open(std::shared_ptr<const std::string> bytes, cons
             std::string id0;
             Object id = f.resolve(f.trailer.get("ID"));
             if (id.isArray() && !id.array().empty()) id0 = f.resolve(id.array()[0]).str();
+            // Crypt filter dictionaries may be indirect: hand the handler a resolved copy.
+            Dict encCopy = encDict.dict();
+            Object cf = f.resolve(encCopy.get("CF"));
+            if (cf.isDict()) {
+                Dict filters;
+                for (const auto& kv : cf.dict().entries()) filters.set(kv.first, f.resolve(kv.second));
+                encCopy.set("CF", Object::dict(std::move(filters)));
+            }
+            for (const char* key : {"O", "U", "OE", "UE", "P", "R", "V", "Length", "StmF", "StrF", "Filter"})
+                if (encCopy.get(key).isRef()) encCopy.set(key, f.resolve(encCopy.get(key)));
             std::string detail;
-            OpenError e = SecurityHandler::create(encDict.dict(), id0, f.security, detail);
-            if (e != OpenError::None) f.warn(detail);
+            OpenError e = SecurityHandler::create(encCopy, id0, f.security, detail);
+            if (!detail.empty()) f.warn(detail);
             f.cache.clear();  // anything read so far was read without decryption
             f.objectStreams.clear();
             return e;

@@ -117,6 +117,9 @@ OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, st
         } else if (hashRev(h->revision_, "", ov.substr(32, 8), uv.substr(0, 48)) == ov.substr(0, 32) && oe.size() >= 32) {
             h->key_ = aesCbcDecrypt(hashRev(h->revision_, "", ov.substr(40, 8), uv.substr(0, 48)), zeroIv,
                                     std::string_view(oe).substr(0, 32));
+        } else if (h->stmMethod_ == Method::Identity && h->strMethod_ == Method::Identity) {
+            // Only embedded files are protected (EFF): the document itself is plain.
+            detail = "embedded files need a password; the document itself is not encrypted";
         } else {
             detail = "the document needs a password";
             return OpenError::NeedsPassword;
@@ -166,7 +169,9 @@ OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, st
             for (int i = kUserPasses - 1; i >= 0; --i) userPw = rc4(xorKey(ok, i), userPw);
         }
         key = fileKey(userPw);
-        if (!userOk(key)) {
+        if (!userOk(key) && h->stmMethod_ == Method::Identity && h->strMethod_ == Method::Identity && v >= 4) {
+            detail = "embedded files need a password; the document itself is not encrypted";
+        } else if (!userOk(key)) {
             detail = "the document needs a password";
             return OpenError::NeedsPassword;
         }
