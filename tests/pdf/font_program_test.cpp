@@ -1,0 +1,309 @@
+// Embedded font programs: TrueType cmap subtables and post names, CFF charset and encoding, and
+// the Type 1 clear-text encoding, from small hand-built byte arrays; then damaged copies of them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "font/cff.h"
+#include "font/truetype.h"
+#include "font/type1.h"
+
+using namespace pdf;
+
+namespace {
+
+using Bytes = std::string;
+
+void u8(Bytes& b, uint32_t v) { b.push_back(static_cast<char>(v & 0xFF)); }
+void u16(Bytes& b, uint32_t v) { u8(b, v >> 8); u8(b, v); }
+void u32(Bytes& b, uint32_t v) { u16(b, v >> 16); u16(b, v); }
+
+using Map = std::vector<std::pair<uint32_t, uint16_t>>;
+
+Map parse(const Bytes& b) {
+    Map m;
+    parseCmapSubtable(reinterpret_cast<const unsigned char*>(b.data()), b.size(), m);
+    return m;
+}
+
+Bytes format0() {
+    Bytes b;
+    u16(b, 0); u16(b, 262); u16(b, 0);
+    for (int c = 0; c < 256; ++c) u8(b, c == 0x41 ? 5 : c == 0x42 ? 6 : 0);
+    return b;
+}
+
+// Segments: 41..43 by delta (glyphs 1..3), 61..62 through the glyph array (10, 11), FFFF end.
+Bytes format4() {
+    Bytes b;
+    const uint32_t segs = 3;
+    u16(b, 4); u16(b, 0); u16(b, 0); u16(b, segs * 2); u16(b, 4); u16(b, 1); u16(b, 2);
+    u16(b, 0x43); u16(b, 0x62); u16(b, 0xFFFF);   // end codes
+    u16(b, 0);                                     // pad
+    u16(b, 0x41); u16(b, 0x61); u16(b, 0xFFFF);   // start codes
+    u16(b, static_cast<uint16_t>(1 - 0x41)); u16(b, 0); u16(b, 1);   // deltas
+    u16(b, 0); u16(b, 4); u16(b, 0);              // range offsets: segment 1 -> glyph array
+    u16(b, 10); u16(b, 11);                       // glyph array
+    return b;
+}
+
+Bytes format6() {
+    Bytes b;
+    u16(b, 6); u16(b, 0); u16(b, 0); u16(b, 0x30); u16(b, 3);
+    u16(b, 7); u16(b, 0); u16(b, 9);
+    return b;
+}
+
+Bytes format12() {
+    Bytes b;
+    u16(b, 12); u16(b, 0); u32(b, 0); u32(b, 0); u32(b, 2);
+    u32(b, 0x1F600); u32(b, 0x1F602); u32(b, 20);
+    u32(b, 0x41); u32(b, 0x41); u32(b, 30);
+    return b;
+}
+
+struct CmapCase {
+    const char* name;
+    Bytes table;
+    Map expected;
+};
+
+TEST(FontTrueTypeCmap, Formats) {
+    const CmapCase cases[] = {
+        {"format 0", format0(), {{0x41, 5}, {0x42, 6}}},
+        {"format 4", format4(), {{0x41, 1}, {0x42, 2}, {0x43, 3}, {0x61, 10}, {0x62, 11}}},
+        {"format 6", format6(), {{0x30, 7}, {0x32, 9}}},
+        {"format 12", format12(), {{0x41, 30}, {0x1F600, 20}, {0x1F601, 21}, {0x1F602, 22}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse(c.table), c.expected) << c.name;
+}
+
+TEST(FontTrueTypeCmap, DamagedTablesStayInBounds) {
+    // Every truncation of every format: no read past the end, and never a mapping invented.
+    for (const Bytes& full : {format0(), format4(), format6(), format12()}) {
+        Map whole = parse(full);
+        for (std::size_t n = 0; n < full.size(); ++n) {
+            Bytes cut = full.substr(0, n);
+            Map m = parse(cut);
+            for (const auto& e : m) {
+                bool known = false;
+                for (const auto& w : whole) known |= (w == e);
+                EXPECT_TRUE(known) << "format " << int(full[1]) << " cut at " << n;
+            }
+        }
+    }
+    Bytes unknown;
+    u16(unknown, 8);
+    EXPECT_TRUE(parse(unknown).empty());
+    // A format 12 group claiming the whole code space is capped.
+    Bytes huge;
+    u16(huge, 12); u16(huge, 0); u32(huge, 0); u32(huge, 0); u32(huge, 1);
+    u32(huge, 0); u32(huge, 0x10FFFF); u32(huge, 1);
+    Map m = parse(huge);
+    EXPECT_GT(m.size(), 0u);
+    EXPECT_LT(m.size(), 0x110000u);
+}
+
+// A minimal sfnt with cmap (3,1) = format 4 and (3,0) = format 6 at F030, and post version 2.
+Bytes tinyTrueType() {
+    Bytes cmap;
+    u16(cmap, 0); u16(cmap, 2);
+    Bytes f4 = format4();
+    Bytes f6;
+    u16(f6, 6); u16(f6, 0); u16(f6, 0); u16(f6, 0xF030); u16(f6, 2); u16(f6, 4); u16(f6, 12);
+    u16(cmap, 3); u16(cmap, 1); u32(cmap, 4 + 16);
+    u16(cmap, 3); u16(cmap, 0); u32(cmap, 4 + 16 + static_cast<uint32_t>(f4.size()));
+    cmap += f4 + f6;
+    Bytes post;
+    u32(post, 0x00020000);
+    for (int i = 0; i < 28; ++i) u8(post, 0);
+    u16(post, 13);                                 // glyphs
+    const uint16_t idx[13] = {0, 36, 37, 38, 0, 0, 0, 0, 0, 0, 68, 258, 259};  // A B C ... a, custom
+    for (uint16_t v : idx) u16(post, v);
+    u8(post, 7); post += "uni4E00";
+    u8(post, 2); post += "g7";
+    Bytes maxp;
+    u32(maxp, 0x00005000); u16(maxp, 13);
+
+    Bytes font;
+    u32(font, 0x00010000); u16(font, 3); u16(font, 32); u16(font, 1); u16(font, 16);
+    uint32_t off = 12 + 16 * 3;
+    const std::pair<const char*, const Bytes*> tables[] = {{"cmap", &cmap}, {"maxp", &maxp}, {"post", &post}};
+    for (const auto& t : tables) {
+        font.append(t.first, 4);
+        u32(font, 0);
+        u32(font, off);
+        u32(font, static_cast<uint32_t>(t.second->size()));
+        off += static_cast<uint32_t>(t.second->size());
+    }
+    for (const auto& t : tables) font += *t.second;
+    return font;
+}
+
+TEST(FontTrueTypeProgram, CmapsAndPostNames) {
+    TrueTypeInfo tt(tinyTrueType());
+    ASSERT_TRUE(tt.valid());
+    EXPECT_EQ(tt.numGlyphs(), 13u);
+    ASSERT_NE(tt.unicodeCmap(), nullptr);
+    EXPECT_EQ(tt.unicodeCmap()->glyph(0x42), 2);
+    ASSERT_NE(tt.cmap(3, 0), nullptr);
+    EXPECT_EQ(tt.cmap(3, 0)->glyph(0xF031), 12);
+    EXPECT_EQ(tt.cmap(1, 0), nullptr);
+    ASSERT_EQ(tt.glyphNames().size(), 13u);
+    EXPECT_EQ(tt.glyphNames()[1], "A");
+    EXPECT_EQ(tt.glyphNames()[10], "a");
+    EXPECT_EQ(tt.glyphNames()[11], "uni4E00");
+    EXPECT_EQ(tt.glyphNames()[12], "g7");
+    EXPECT_EQ(tt.glyphByName("uni4E00"), 11);
+    EXPECT_EQ(tt.glyphByName("nosuch"), 0);
+}
+
+TEST(FontTrueTypeProgram, TruncatedAndGarbagePrograms) {
+    Bytes full = tinyTrueType();
+    for (std::size_t n = 0; n < full.size(); n += 3) {
+        TrueTypeInfo tt(full.substr(0, n));   // must neither crash nor read out of bounds
+        if (tt.unicodeCmap()) EXPECT_LE(tt.unicodeCmap()->map.size(), 5u);
+    }
+    Bytes bad = full;
+    bad[4] = static_cast<char>(0x7F);   // numTables 0x7F03
+    EXPECT_FALSE(TrueTypeInfo(bad).valid());
+    Bytes wild = full;
+    for (std::size_t i = 12 + 8; i < 12 + 48; i += 16) wild[i] = static_cast<char>(0x7F);   // offsets far outside
+    TrueTypeInfo w(wild);
+    EXPECT_EQ(w.unicodeCmap(), nullptr);
+    std::string table;
+    EXPECT_TRUE(findSfntTable(full, "post", table));
+    EXPECT_FALSE(findSfntTable(full, "glyf", table));
+}
+
+// A tiny name-keyed CFF: glyphs .notdef, A (SID 34), custom "mystery" (SID 391), eacute (SID 207);
+// charset format 0; encoding format 0 (A at 0x41, mystery at 0x80) with a supplement 0x61 -> "a" (SID 66).
+Bytes tinyCff(bool cidKeyed = false) {
+    Bytes name;   // Name INDEX
+    u16(name, 1); u8(name, 1); u8(name, 1); u8(name, 5); name += "Tiny";
+    Bytes strings;
+    u16(strings, 1); u8(strings, 1); u8(strings, 1); u8(strings, 8); strings += "mystery";
+    Bytes gsubrs;
+    u16(gsubrs, 0);
+    // Top DICT with fixed-size (5-byte) operands so offsets can be computed before they are known.
+    auto topDict = [&](uint32_t charset, uint32_t encoding, uint32_t charStrings) {
+        Bytes d;
+        if (cidKeyed) { u8(d, 139); u8(d, 139); u8(d, 139); u8(d, 12); u8(d, 30); }   // ROS 0 0 0
+        u8(d, 29); u32(d, charset); u8(d, 15);
+        u8(d, 29); u32(d, encoding); u8(d, 16);
+        u8(d, 29); u32(d, charStrings); u8(d, 17);
+        return d;
+    };
+    std::size_t topLen = topDict(0, 0, 0).size();
+    std::size_t headerLen = 4;
+    std::size_t topIndexLen = 2 + 1 + 2 + topLen;
+    std::size_t charsetAt = headerLen + name.size() + topIndexLen + strings.size() + gsubrs.size();
+    Bytes charset;
+    u8(charset, 0); u16(charset, 34); u16(charset, 391); u16(charset, 207);
+    std::size_t encodingAt = charsetAt + charset.size();
+    Bytes encoding;
+    u8(encoding, 0x80); u8(encoding, 3); u8(encoding, 0x41); u8(encoding, 0x80); u8(encoding, 0xE9);
+    u8(encoding, 1); u8(encoding, 0x61); u16(encoding, 66);
+    std::size_t charStringsAt = encodingAt + encoding.size();
+    Bytes cs;
+    u16(cs, 4); u8(cs, 1);
+    for (int i = 1; i <= 5; ++i) u8(cs, i);
+    for (int i = 0; i < 4; ++i) u8(cs, 14);   // endchar
+    Bytes top;
+    u16(top, 1); u8(top, 1); u8(top, 1); u8(top, static_cast<uint32_t>(1 + topLen));
+    top += topDict(static_cast<uint32_t>(charsetAt), static_cast<uint32_t>(encodingAt), static_cast<uint32_t>(charStringsAt));
+    Bytes out;
+    u8(out, 1); u8(out, 0); u8(out, 4); u8(out, 1);
+    out += name + top + strings + gsubrs + charset + encoding + cs;
+    return out;
+}
+
+TEST(FontCffProgram, CharsetStringsAndEncoding) {
+    CffInfo cff(tinyCff());
+    ASSERT_TRUE(cff.valid());
+    EXPECT_FALSE(cff.cidKeyed());
+    EXPECT_EQ(cff.fontName(), "Tiny");
+    ASSERT_EQ(cff.numGlyphs(), 4u);
+    EXPECT_EQ(cff.glyphName(0), ".notdef");
+    EXPECT_EQ(cff.glyphName(1), "A");
+    EXPECT_EQ(cff.glyphName(2), "mystery");
+    EXPECT_EQ(cff.glyphName(3), "eacute");
+    ASSERT_EQ(cff.encoding().size(), 256u);
+    EXPECT_EQ(cff.encoding()[0x41], "A");
+    EXPECT_EQ(cff.encoding()[0x80], "mystery");
+    EXPECT_EQ(cff.encoding()[0xE9], "eacute");
+    EXPECT_EQ(cff.encoding()[0x61], "a");   // supplement
+    EXPECT_EQ(cff.encoding()[0x42], "");
+}
+
+TEST(FontCffProgram, CidKeyedCharsetIsCids) {
+    CffInfo cff(tinyCff(true));
+    ASSERT_TRUE(cff.valid());
+    EXPECT_TRUE(cff.cidKeyed());
+    EXPECT_EQ(cff.cidOf(1), 34u);
+    EXPECT_EQ(cff.cidOf(2), 391u);
+    EXPECT_EQ(cff.glyphName(1), "");
+}
+
+TEST(FontCffProgram, StandardStrings) {
+    EXPECT_STREQ(cffStandardString(0), ".notdef");
+    EXPECT_STREQ(cffStandardString(1), "space");
+    EXPECT_STREQ(cffStandardString(34), "A");
+    EXPECT_STREQ(cffStandardString(95), "asciitilde");
+    EXPECT_STREQ(cffStandardString(96), "exclamdown");
+    EXPECT_STREQ(cffStandardString(149), "germandbls");
+    EXPECT_STREQ(cffStandardString(228), "zcaron");
+    EXPECT_STREQ(cffStandardString(390), "Semibold");
+    EXPECT_STREQ(cffStandardString(300), "");
+}
+
+TEST(FontCffProgram, TruncatedAndCorrupted) {
+    Bytes full = tinyCff();
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        CffInfo cff(full.substr(0, n));
+        for (uint32_t g = 0; g < cff.numGlyphs(); ++g) (void)cff.glyphName(g);
+    }
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        Bytes b = full;
+        b[i] = static_cast<char>(0xFF);
+        CffInfo cff(b);
+        for (uint32_t g = 0; g < cff.numGlyphs(); ++g) (void)cff.glyphName(g);
+        EXPECT_LE(cff.numGlyphs(), 65536u);
+    }
+}
+
+struct Type1Case {
+    const char* name;
+    std::string program;
+    bool found;
+    bool standard;
+    int code;
+    const char* glyph;
+};
+
+TEST(FontType1Program, ClearTextEncoding) {
+    const std::string custom =
+        "%!PS-AdobeFont-1.0: Test\n/FontName /Test def\n/Encoding 256 array\n"
+        "0 1 255 {1 index exch /.notdef put} for\ndup 65 /A put\ndup 97 /alpha put\n"
+        "dup 300 /toobig put\nreadonly def\ncurrentfile eexec\n\x01\x02 dup 66 /B put";
+    const Type1Case cases[] = {
+        {"custom array", custom, true, false, 97, "alpha"},
+        {"code before the for loop", custom, true, false, 65, "A"},
+        {"nothing after eexec", custom, true, false, 66, ""},
+        {"standard", "/FontName /X def /Encoding StandardEncoding def currentfile eexec", true, true, 65, ""},
+        {"pfb header", std::string("\x80\x01\x20\x00\x00\x00/Encoding 256 array dup 33 /exclam put readonly def", 56), true, false, 33, "exclam"},
+        {"no encoding", "/FontName /X def currentfile eexec /Encoding", false, false, 65, ""},
+        {"truncated", "/Encoding 256 array dup 65", false, false, 65, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> names;
+        bool standard = false;
+        EXPECT_EQ(parseType1Encoding(c.program, names, standard), c.found) << c.name;
+        EXPECT_EQ(standard, c.standard) << c.name;
+        ASSERT_EQ(names.size(), 256u);
+        EXPECT_EQ(names[c.code], c.glyph) << c.name;
+    }
+}
+
+}  // namespace
