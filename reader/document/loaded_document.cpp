@@ -1,0 +1,186 @@
+#include "document/loaded_document.h"
+
+#include "util/wide.h"
+
+namespace reader {
+namespace {
+
+// Pages kept drawn: enough for what a window shows at small zoom, plus one either side.
+constexpr std::size_t kRecentPages = 8;
+// Files larger than this are refused rather than read into memory (the engine works on memory).
+constexpr unsigned long long kMaxFileBytes = 1ull << 30;
+// Used for a page whose size the engine cannot tell: US Letter in points.
+constexpr float kDefaultPageWidth = 612, kDefaultPageHeight = 792;
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE h) : h_(h) {}
+    ~FileHandle() { if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_); }
+    HANDLE get() const { return h_; }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+private:
+    HANDLE h_;
+};
+
+std::wstring fullPath(const std::wstring& name) {
+    DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return name;
+    std::wstring out(n, L'\0');
+    n = GetFullPathNameW(name.c_str(), n, &out[0], nullptr);
+    out.resize(n);
+    return out;
+}
+
+HRESULT readAll(const std::wstring& path, std::string& bytes) {
+    FileHandle f(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valid()) return HRESULT_FROM_WIN32(GetLastError());
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(f.get(), &size)) return HRESULT_FROM_WIN32(GetLastError());
+    if (static_cast<unsigned long long>(size.QuadPart) > kMaxFileBytes) return E_OUTOFMEMORY;
+    bytes.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD got = 0;
+        DWORD want = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 24));
+        if (!ReadFile(f.get(), &bytes[done], want, &got, nullptr)) return HRESULT_FROM_WIN32(GetLastError());
+        if (got == 0) break;
+        done += got;
+    }
+    bytes.resize(done);
+    return S_OK;
+}
+
+// Collects one page's drawing.
+class Recorder : public pdf::ContentSink {
+public:
+    Recorder(PageDrawing& out, const pdf::PageContent* content) : out_(out), content_(content) {}
+    void glyph(const pdf::Glyph& g) override {
+        DrawnGlyph d{g, toWide(g.text), {}};
+        if (content_ && g.font < content_->fonts.size()) d.font = content_->fonts[g.font];
+        out_.order.push_back({PageDrawing::Glyph, unsigned(out_.glyphs.size())});
+        out_.bytes += sizeof(DrawnGlyph) + d.text.size() * 2;
+        out_.glyphs.push_back(std::move(d));
+    }
+    void path(const pdf::PathPaint& p) override {
+        out_.order.push_back({PageDrawing::Path, unsigned(out_.paths.size())});
+        out_.bytes += sizeof(p) + p.points.size() * sizeof(pdf::PathPoint);
+        out_.paths.push_back(p);
+    }
+    void image(const pdf::ImagePaint& i) override {
+        out_.order.push_back({PageDrawing::Image, unsigned(out_.images.size())});
+        out_.bytes += sizeof(i) + i.rgb.size() + i.encoded.size();
+        out_.images.push_back(i);
+    }
+private:
+    PageDrawing& out_;
+    const pdf::PageContent* content_;
+};
+
+std::wstring describeOpenError(pdf::OpenError e, const std::string& detail) {
+    std::string s = pdf::describe(e);
+    if (!detail.empty()) s += ": " + detail;
+    return std::wstring(s.begin(), s.end());
+}
+
+}  // namespace
+
+std::unique_ptr<LoadedDocument> LoadedDocument::open(const std::wstring& name, LoadError& error) {
+    error = {};
+    if (name.empty()) {
+        error = {E_INVALIDARG, L"no file name"};
+        return nullptr;
+    }
+    const std::wstring path = fullPath(name);
+    std::string bytes;
+    HRESULT hr = readAll(path, bytes);
+    if (FAILED(hr)) {
+        error = {hr, L"cannot read " + path};
+        return nullptr;
+    }
+    auto result = pdf::Document::openMemory(std::move(bytes));
+    if (!result) {
+        HRESULT status = result.error == pdf::OpenError::NeedsPassword ? HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)
+                                                                       : HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
+        error = {status, describeOpenError(result.error, result.detail)};
+        return nullptr;
+    }
+    std::unique_ptr<LoadedDocument> doc(new LoadedDocument());
+    doc->path_ = path;
+    doc->doc_ = std::move(result.value);
+    doc->pageCount_ = std::max(0, doc->doc_->pageCount());
+    if (doc->pageCount_ == 0) {
+        error = {HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT), L"the document has no pages"};
+        return nullptr;
+    }
+    doc->infos_.resize(doc->pageCount_);
+    doc->infoKnown_.resize(doc->pageCount_);
+    return doc;
+}
+
+const pdf::PageInfo& LoadedDocument::pageInfo(int index) {
+    if (!infoKnown_[index]) {
+        pdf::PageInfo info = doc_->pageInfo(index);
+        if (!(info.width > 1 && info.height > 1 && info.width < 1e5f && info.height < 1e5f)) {
+            info.width = kDefaultPageWidth;
+            info.height = kDefaultPageHeight;
+        }
+        infos_[index] = info;
+        infoKnown_[index] = true;
+    }
+    return infos_[index];
+}
+
+const PageDrawing& LoadedDocument::drawing(int index) {
+    for (auto it = recent_.begin(); it != recent_.end(); ++it) {
+        if (it->first == index) {
+            recent_.splice(recent_.begin(), recent_, it);
+            return *recent_.front().second;
+        }
+    }
+    auto d = std::make_unique<PageDrawing>();
+    const pdf::PageContent& content = doc_->pageContent(index);
+    Recorder rec(*d, &content);
+    doc_->drawPage(index, rec);
+    recent_.emplace_front(index, std::move(d));
+    while (recent_.size() > kRecentPages) recent_.pop_back();
+    return *recent_.front().second;
+}
+
+const std::wstring& LoadedDocument::text(const std::function<bool(int, int)>& progress, bool* complete) {
+    if (!textMade_) {
+        bool stopped = false;
+        std::u16string t = doc_->textUtf16([&](int done, int total) {
+            if (progress && !progress(done, total)) { stopped = true; return false; }
+            return true;
+        });
+        if (stopped) {
+            if (complete) *complete = false;
+            static const std::wstring empty;
+            return empty;
+        }
+        text_ = toCrLf(t);
+        textMade_ = true;
+    }
+    if (complete) *complete = true;
+    return text_;
+}
+
+std::wstring toCrLf(const std::u16string& text) {
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c == u'\r') {
+            out += L"\r\n";
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else if (c == u'\n') {
+            out += L"\r\n";
+        } else {
+            out.push_back(wchar_t(c));
+        }
+    }
+    return out;
+}
+
+}  // namespace reader

@@ -1,0 +1,28 @@
+// A page's drawing as the engine reports it, kept so that repainting does not interpret the
+// content again.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "api/draw.h"
+#include "api/glyph.h"
+
+namespace reader {
+
+struct DrawnGlyph {
+    pdf::Glyph glyph;
+    std::wstring text;    // UTF-16 of glyph.text
+    std::string font;     // the font resource's name, for choosing a similar system font
+};
+
+struct PageDrawing {
+    enum Kind : unsigned char { Glyph, Path, Image };
+    struct Item { Kind kind; unsigned index; };
+    std::vector<Item> order;            // content order
+    std::vector<DrawnGlyph> glyphs;
+    std::vector<pdf::PathPaint> paths;
+    std::vector<pdf::ImagePaint> images;
+    std::size_t bytes = 0;              // rough memory held, for the cache's budget
+};
+
+}  // namespace reader

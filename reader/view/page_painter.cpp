@@ -1,0 +1,214 @@
+#include "view/page_painter.h"
+
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "util/com_ptr.h"
+#include "view/gdi.h"
+
+namespace reader {
+namespace {
+
+// Text smaller than this many pixels is not legible; it is skipped rather than drawn as dots.
+constexpr int kMinTextPx = 2;
+// Larger than this is a damaged size, not text.
+constexpr int kMaxTextPx = 4000;
+// Images with more pixels than this are drawn as their placeholder.
+constexpr long long kMaxImagePixels = 64ll << 20;
+// Raster operation "pattern AND destination": tints white paper, leaves dark ink dark.
+constexpr DWORD kRopPatAnd = 0x00A000C9;
+constexpr double kPi = 3.14159265358979323846;
+
+float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
+
+}  // namespace
+
+POINT PagePainter::map(float x, float y) const {
+    return POINT{LONG(std::lround(clampCoord(at_.originX + x * at_.scale))),
+                 LONG(std::lround(clampCoord(at_.originY + y * at_.scale)))};
+}
+
+void PagePainter::paint(const PageDrawing& d) {
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    for (const PageDrawing::Item& item : d.order) {
+        switch (item.kind) {
+        case PageDrawing::Glyph: glyph(d.glyphs[item.index]); break;
+        case PageDrawing::Path: path(d.paths[item.index]); break;
+        case PageDrawing::Image: image(d.images[item.index]); break;
+        }
+    }
+}
+
+void PagePainter::glyph(const DrawnGlyph& dg) {
+    const pdf::Glyph& g = dg.glyph;
+    if (g.renderMode == 3 || g.renderMode == 7 || dg.text.empty()) return;  // invisible or clip-only
+    if (dg.text.size() == 1 && (dg.text[0] == L' ' || dg.text[0] < 0x20)) return;
+    const float sizePx = g.size * at_.scale;
+    if (!std::isfinite(sizePx)) return;
+    const int height = int(std::lround(sizePx));
+    if (height < kMinTextPx || height > kMaxTextPx) return;
+    int escapement = int(std::lround(std::atan2(-g.dirY, g.dirX) * 1800.0 / kPi));
+    if (escapement < 0) escapement += 3600;
+    const FontFamily family = chooseFamily(dg.font, dg.text);
+    HFONT font = fonts_.get(family, isBold(dg.font), isItalic(dg.font), height, escapement);
+    Selected sel(dc_, font);
+    SetTextColor(dc_, toColorRef(g.color));
+    const POINT p = map(g.x, g.y);
+    TextOutW(dc_, p.x, p.y, dg.text.c_str(), int(dg.text.size()));
+}
+
+void PagePainter::path(const pdf::PathPaint& pp) {
+    if (!pp.fill && !pp.stroke) return;
+    if (pp.points.empty()) return;
+    BeginPath(dc_);
+    for (std::size_t i = 0; i < pp.points.size(); ++i) {
+        const pdf::PathPoint& pt = pp.points[i];
+        switch (pt.kind) {
+        case pdf::PathPoint::Move: { POINT p = map(pt.x, pt.y); MoveToEx(dc_, p.x, p.y, nullptr); break; }
+        case pdf::PathPoint::Line: { POINT p = map(pt.x, pt.y); LineTo(dc_, p.x, p.y); break; }
+        case pdf::PathPoint::Curve: {
+            POINT c[3] = {map(pt.c1x, pt.c1y), map(pt.c2x, pt.c2y), map(pt.x, pt.y)};
+            PolyBezierTo(dc_, c, 3);
+            break;
+        }
+        case pdf::PathPoint::Close: CloseFigure(dc_); break;
+        }
+    }
+    EndPath(dc_);
+    SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
+    GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
+    LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
+    const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, 1.0f, 1000.0f));
+    GdiObject<HPEN> pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &lb, 0, nullptr));
+    Selected sb(dc_, pp.fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
+    Selected sp(dc_, pp.stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
+    if (pp.fill && pp.stroke) StrokeAndFillPath(dc_);
+    else if (pp.fill) FillPath(dc_);
+    else StrokePath(dc_);
+}
+
+void PagePainter::image(const pdf::ImagePaint& im) {
+    const float* m = im.m;
+    // Corners of the unit square in device space; the box is used when the image cannot be drawn.
+    const POINT c[4] = {map(m[4], m[5]), map(m[0] + m[4], m[1] + m[5]), map(m[0] + m[2] + m[4], m[1] + m[3] + m[5]),
+                        map(m[2] + m[4], m[3] + m[5])};
+    RECT box = {c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const POINT& p : c) {
+        box.left = std::min(box.left, p.x); box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y); box.bottom = std::max(box.bottom, p.y);
+    }
+    if (box.right - box.left < 1 || box.bottom - box.top < 1) return;
+    const bool axisAligned = std::fabs(m[1]) < 1e-4f && std::fabs(m[2]) < 1e-4f;
+    const long long pixels = (long long)im.width * im.height;
+
+    if (!im.rgb.empty() && im.width > 0 && im.height > 0 && pixels <= kMaxImagePixels &&
+        im.rgb.size() >= std::size_t(pixels) * 3) {
+        const int stride = (im.width * 3 + 3) & ~3;
+        std::vector<unsigned char> bgr(std::size_t(stride) * im.height);
+        for (int y = 0; y < im.height; ++y)
+            for (int x = 0; x < im.width; ++x) {
+                const unsigned char* s = &im.rgb[(std::size_t(y) * im.width + x) * 3];
+                unsigned char* d = &bgr[std::size_t(y) * stride + x * 3];
+                d[0] = s[2]; d[1] = s[1]; d[2] = s[0];
+            }
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = im.width;
+        bi.bmiHeader.biHeight = -im.height;  // top row first
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 24;
+        bi.bmiHeader.biCompression = BI_RGB;
+        SetStretchBltMode(dc_, COLORONCOLOR);
+        if (axisAligned) {
+            // Top of the image is v = 1; negative extents mirror when the matrix flips.
+            const POINT top = map(m[4], m[3] + m[5]);
+            const POINT bottomRight = map(m[0] + m[4], m[5]);
+            StretchDIBits(dc_, top.x, top.y, bottomRight.x - top.x, bottomRight.y - top.y, 0, 0, im.width, im.height,
+                          bgr.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+        } else {
+            SavedDc saved(dc_);
+            SetGraphicsMode(dc_, GM_ADVANCED);
+            const float s = at_.scale;
+            XFORM xf = {m[0] / im.width * s, m[1] / im.width * s, -m[2] / im.height * s, -m[3] / im.height * s,
+                        (m[2] + m[4]) * s + at_.originX, (m[3] + m[5]) * s + at_.originY};
+            SetWorldTransform(dc_, &xf);
+            StretchDIBits(dc_, 0, 0, im.width, im.height, 0, 0, im.width, im.height, bgr.data(), &bi, DIB_RGB_COLORS,
+                          SRCCOPY);
+        }
+        return;
+    }
+    if (im.filter == "DCTDecode" && !im.encoded.empty() && im.encoded.size() < (256u << 20)) {
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, im.encoded.size());
+        if (h) {
+            if (void* p = GlobalLock(h)) {
+                memcpy(p, im.encoded.data(), im.encoded.size());
+                GlobalUnlock(h);
+            }
+            ComPtr<IStream> stream;
+            if (SUCCEEDED(CreateStreamOnHGlobal(h, TRUE /* the stream frees h */, stream.put()))) {
+                ComPtr<IPicture> picture;
+                if (SUCCEEDED(OleLoadPicture(stream.get(), LONG(im.encoded.size()), FALSE, IID_IPicture,
+                                             picture.putVoid()))) {
+                    OLE_XSIZE_HIMETRIC w = 0;
+                    OLE_YSIZE_HIMETRIC hgt = 0;
+                    picture->get_Width(&w);
+                    picture->get_Height(&hgt);
+                    if (SUCCEEDED(picture->Render(dc_, box.left, box.top, box.right - box.left, box.bottom - box.top, 0,
+                                                  hgt, w, -hgt, nullptr)))
+                        return;
+                }
+            } else {
+                GlobalFree(h);
+            }
+        }
+    }
+    // Placeholder: a grey box with a cross, so that the page shows where an image is.
+    GdiObject<HBRUSH> grey(CreateSolidBrush(RGB(0xE0, 0xE0, 0xE0)));
+    FillRect(dc_, &box, grey.get());
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(0xA0, 0xA0, 0xA0)));
+    Selected sp(dc_, pen.get());
+    MoveToEx(dc_, box.left, box.top, nullptr);
+    LineTo(dc_, box.right, box.bottom);
+    MoveToEx(dc_, box.right, box.top, nullptr);
+    LineTo(dc_, box.left, box.bottom);
+}
+
+void PagePainter::tintGlyphs(const PageDrawing& d, COLORREF tint) {
+    GdiObject<HBRUSH> brush(CreateSolidBrush(tint));
+    Selected sb(dc_, brush.get());
+    Selected sp(dc_, GetStockObject(NULL_PEN));
+    const int oldRop = SetROP2(dc_, R2_MASKPEN);
+    for (const DrawnGlyph& dg : d.glyphs) {
+        const pdf::Glyph& g = dg.glyph;
+        if (dg.text.empty() || !(g.size > 0) || !std::isfinite(g.adv)) continue;
+        const float up = g.ascent * g.size, down = g.descent * g.size;
+        // Perpendicular to the baseline, pointing up the page.
+        const float nx = g.dirY, ny = -g.dirX;
+        const float adv = std::max(g.adv, g.size * 0.25f);
+        if (std::fabs(g.dirY) < 1e-4f && g.dirX > 0) {
+            const POINT a = map(g.x, g.y - up), b = map(g.x + adv, g.y - down);
+            PatBlt(dc_, a.x, a.y, std::max(1L, b.x - a.x), std::max(1L, b.y - a.y), kRopPatAnd);
+        } else {
+            POINT q[4] = {map(g.x + nx * up, g.y + ny * up), map(g.x + g.dirX * adv + nx * up, g.y + g.dirY * adv + ny * up),
+                          map(g.x + g.dirX * adv + nx * down, g.y + g.dirY * adv + ny * down),
+                          map(g.x + nx * down, g.y + ny * down)};
+            Polygon(dc_, q, 4);
+        }
+    }
+    SetROP2(dc_, oldRop);
+}
+
+void PagePainter::tintRect(const HighlightRect& r, COLORREF tint) {
+    GdiObject<HBRUSH> brush(CreateSolidBrush(tint));
+    Selected sb(dc_, brush.get());
+    const POINT a = map(r.left, r.top), b = map(r.right, r.bottom);
+    PatBlt(dc_, std::min(a.x, b.x), std::min(a.y, b.y), std::max(1L, std::labs(b.x - a.x)),
+           std::max(1L, std::labs(b.y - a.y)), kRopPatAnd);
+}
+
+}  // namespace reader

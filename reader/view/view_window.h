@@ -1,0 +1,108 @@
+// The control's window: shows the loaded document's pages, scrolls, keeps the current page and
+// the selection, and hands keys and copy requests to its host.
+#pragma once
+#include <windows.h>
+
+#include <optional>
+#include <vector>
+
+#include "view/font_cache.h"
+#include "view/layout.h"
+#include "view/page_painter.h"
+
+namespace reader {
+
+class LoadedDocument;
+
+// What the view asks of the control that owns it.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+    virtual void viewFocused() = 0;        // the window got the keyboard focus: time to UI-activate
+    virtual void copyRequested() = 0;      // Ctrl+C, Ctrl+Insert or WM_COPY
+};
+
+void unregisterViewClass();
+
+class ViewWindow {
+public:
+    explicit ViewWindow(ViewHost& host) : host_(host) {}
+    ~ViewWindow() { destroy(); }
+    ViewWindow(const ViewWindow&) = delete;
+    ViewWindow& operator=(const ViewWindow&) = delete;
+
+    bool create(HWND parent, const RECT& rect);
+    void destroy();
+    HWND hwnd() const { return hwnd_; }
+    void moveTo(const RECT& rect);
+
+    // The document is owned by the control; null shows an empty view.
+    void setDocument(LoadedDocument* doc);
+
+    int currentPage() const { return current_; }
+    void goToPage(int page, bool remember = true);
+    bool goBack();
+    bool goForward();
+
+    void setZoomPercent(float percent);
+    void setFit(FitMode fit);
+    // Zoom and put the point (left, top), in points on the current page, at the view's top-left.
+    void setZoomScroll(float percent, float left, float top);
+    void setFitScroll(FitMode fit, float offset);
+    void setViewRect(float left, float top, float width, float height);
+    float zoomPercent() const;
+    void setLayoutMode(LayoutMode mode);
+    LayoutMode layoutMode() const { return layoutMode_; }
+    void showToolbar(bool on);
+    void showScrollbars(bool on);
+    bool toolbarShown() const { return toolbar_; }
+    bool scrollbarsShown() const { return scrollbars_; }
+
+    void selectAll();
+    void clearSelection();
+    bool hasSelection() const { return selectAll_; }
+    // A highlighted rectangle on the current page, in points; scrolled into view.
+    void setHighlight(const HighlightRect& r);
+
+    // Long work (copying a long document) reports here; drawn at once, without reading messages.
+    void showProgress(const wchar_t* what, int done, int total);
+    void endProgress();
+
+    int scrollY() const { return scrollY_; }
+    int scrollX() const { return scrollX_; }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void relayout();
+    void updateScrollbars();
+    void scrollTo(int x, int y);
+    void scrollToPage(int page);
+    void onScroll(int bar, int code);
+    bool onKey(WPARAM key);
+    void paint(HDC dc, const RECT& client);
+    void paintToolbar(HDC dc, const RECT& bar);
+    RECT pageArea() const;
+    float scale() const;
+
+    ViewHost& host_;
+    HWND hwnd_ = nullptr;
+    LoadedDocument* doc_ = nullptr;
+    std::vector<PageSize> sizes_;
+    Layout layout_;
+    FontCache fonts_;
+    int current_ = 0;
+    int scrollX_ = 0, scrollY_ = 0;
+    float zoom_ = kPixelsPerPoint;    // pixels per point when not fitting
+    FitMode fit_ = FitMode::Width;
+    LayoutMode layoutMode_ = LayoutMode::OneColumn;
+    bool toolbar_ = true, scrollbars_ = true;
+    bool selectAll_ = false;
+    std::optional<std::pair<int, HighlightRect>> highlight_;
+    std::vector<int> history_;
+    std::size_t historyPos_ = 0;
+    DWORD lastProgressTick_ = 0;
+    bool inProgress_ = false;
+};
+
+}  // namespace reader
