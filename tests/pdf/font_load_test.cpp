@@ -1,0 +1,286 @@
+// loadFont over small hand-written PDFs: which source each character's Unicode comes from, the
+// widths and vertical metrics, Type 3 data, and fallbacks for broken font dictionaries.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/file.h"
+#include "font/font.h"
+
+using namespace pdf;
+
+namespace {
+
+std::string stream(const std::string& dictEntries, const std::string& data) {
+    return "<< " + dictEntries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+// Objects are numbered from 1 in order; object 1 is the font under test.
+std::unique_ptr<PdfFile> makePdf(const std::vector<std::string>& objects) {
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    // A catalog and page tree after the test's objects keep the file well-formed.
+    std::vector<std::string> all = objects;
+    int n = static_cast<int>(all.size());
+    all.push_back("<< /Type /Catalog /Pages " + std::to_string(n + 2) + " 0 R >>");
+    all.push_back("<< /Type /Pages /Kids [] /Count 0 >>");
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + all[i] + "\nendobj\n";
+    }
+    std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(all.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t off : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(all.size() + 1) + " /Root " + std::to_string(n + 1) +
+           " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    auto r = PdfFile::open(std::make_shared<const std::string>(pdf));
+    return std::move(r.value);
+}
+
+std::vector<FontChar> decodeWith(const std::vector<std::string>& objects, const std::string& bytes,
+                                 std::shared_ptr<Font>* fontOut = nullptr) {
+    auto file = makePdf(objects);
+    EXPECT_TRUE(file);
+    if (!file) return {};
+    auto font = loadFont(*file, Object::ref(Ref{1, 0}));
+    EXPECT_TRUE(font);
+    std::vector<FontChar> out;
+    if (font) font->decode(bytes, out);
+    if (fontOut) *fontOut = font;
+    return out;
+}
+
+std::u32string text(const std::vector<FontChar>& chars) {
+    std::u32string s;
+    for (const auto& c : chars) s += c.unicode.empty() ? U"\uFFFD" : c.unicode;
+    return s;
+}
+
+const std::string kToUnicodeAZ =
+    "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+    "1 begincodespacerange <00> <FF> endcodespacerange\n"
+    "2 beginbfchar <41> <005A> <43> <0001> endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end";
+
+struct UnicodeCase {
+    const char* name;
+    std::vector<std::string> objects;
+    std::string bytes;
+    std::u32string expected;   // U+FFFD marks a character without text
+};
+
+TEST(FontLoadUnicode, SourcesInOrder) {
+    const UnicodeCase cases[] = {
+        {"standard 14 with WinAnsi",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+         "Caf\xE9 \x93q\x94", U"Caf\u00E9 \u201Cq\u201D"},
+        {"standard encoding by default: quoteright at 0x27",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"}, "it's", U"it\u2019s"},
+        {"differences over a base encoding",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding << /BaseEncoding /WinAnsiEncoding "
+          "/Differences [65 /fi /uni4E2D 100 /f_f_i /a.sc] >> >>"},
+         "ABCde", U"\uFB01\u4E2DCffia"},
+        {"ToUnicode first, per code, control characters fall through",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /ToUnicode 2 0 R >>",
+          stream("", kToUnicodeAZ)},
+         "ABC", U"ZBC"},
+        {"ToUnicode named Identity-H",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Foo /ToUnicode /Identity-H >>"}, "ab", U"ab"},
+        {"Symbol built-in encoding", {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"}, "abp", U"\u03B1\u03B2\u03C0"},
+        {"ZapfDingbats names", {"<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>"}, "!", U"\u2701"},
+        {"heuristic names are the last resort",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /X /Encoding << /Differences [1 /G41 /c66 /g3 /space] >> >>"},
+         "\x01\x02\x03\x04", U"AB\uFFFD "},
+        {"identity-H composite with ToUnicode",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>",
+          stream("", "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+                     "1 beginbfrange <0001> <0003> <4E00> endbfrange 1 beginbfchar <0004> <D840DC00> endbfchar")},
+         std::string("\x00\x01\x00\x03\x00\x04\x00\x09", 8), U"\u4E00\u4E02\U00020000\uFFFD"},
+        {"Big5 through ETen-B5-H and the CNS1 collection",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> >>"},
+         // The collection's proportional space (CID 13648) is an en space in its Unicode table.
+         "\xA4\x40\xA4\xA4 A", U"\u4E00\u4E2D\u2002A"},
+        {"collection from the CMap when CIDSystemInfo is missing",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /GBK-EUC-H /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X >>"},
+         "\xD6\xD0", U"\u4E2D"},
+        {"Shift-JIS", {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /90ms-RKSJ-H /DescendantFonts [2 0 R] >>",
+                       "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> >>"},
+         "\x82\xA0\x93\xFA", U"\u3042\u65E5"},
+        {"Korean UHC", {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /KSCms-UHC-H /DescendantFonts [2 0 R] >>",
+                        "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (Adobe) /Ordering (Korea1) /Supplement 1 >> >>"},
+         "\xB0\xA1", U"\uAC00"},
+        {"Unicode CMap: the code is the text, surrogates joined",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /UniCNS-UTF16-H /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 6 >> >>"},
+         std::string("\x4E\x2D\xD8\x40\xDC\x00", 6), U"\u4E2D\U00020000"},
+        {"embedded CMap using a predefined one",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding 3 0 R /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> >>",
+          stream("/Type /CMap /CMapName /Mine", "/ETen-B5-H usecmap\n1 begincidchar <A440> 596 endcidchar")},
+         "\xA4\x40\xA4\x41", U"\u4E59\u4E59"},
+        {"unknown CMap name reads as Identity-H",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /No-Such-H /DescendantFonts [2 0 R] /ToUnicode /Identity-H >>",
+          "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X >>"},
+         std::string("\x00\x41", 2), U"A"},
+    };
+    for (const auto& c : cases) {
+        auto chars = decodeWith(c.objects, c.bytes);
+        EXPECT_EQ(text(chars), c.expected) << c.name;
+    }
+}
+
+TEST(FontLoadUnicode, OddLengthIdentityStringKeepsTheTail) {
+    auto chars = decodeWith({"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [2 0 R] >>",
+                             "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X >>"},
+                            std::string("\x00\x41\x42", 3));
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].cid, 0x41u);
+    EXPECT_EQ(chars[0].codeLen, 2);
+    EXPECT_EQ(chars[1].codeLen, 1);
+}
+
+TEST(FontLoadWidths, SimpleFonts) {
+    auto helv = decodeWith({"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}, "Hi ");
+    ASSERT_EQ(helv.size(), 3u);
+    EXPECT_FLOAT_EQ(helv[0].width, 0.722f);
+    EXPECT_FLOAT_EQ(helv[1].width, 0.222f);
+    EXPECT_TRUE(helv[2].wordSpace);
+    EXPECT_FALSE(helv[0].wordSpace);
+
+    auto w = decodeWith({"<< /Type /Font /Subtype /TrueType /BaseFont /X /FirstChar 65 /LastChar 66 /Widths [500 2 0 R] "
+                         "/FontDescriptor 3 0 R >>",
+                         "250", "<< /Type /FontDescriptor /FontName /X /Flags 32 /MissingWidth 333 /Ascent 0 /Descent 150 "
+                         "/FontBBox [0 -210 1000 900] >>"},
+                        "ABC");
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_FLOAT_EQ(w[0].width, 0.5f);
+    EXPECT_FLOAT_EQ(w[1].width, 0.25f);    // an indirect width
+    EXPECT_FLOAT_EQ(w[2].width, 0.333f);   // MissingWidth outside FirstChar..LastChar
+
+    std::shared_ptr<Font> font;
+    decodeWith({"<< /Type /Font /Subtype /TrueType /BaseFont /X /FontDescriptor 2 0 R /Widths [] >>",
+                "<< /Type /FontDescriptor /Ascent 0 /Descent 150 /FontBBox [0 -210 1000 900] >>"}, "", &font);
+    ASSERT_TRUE(font);
+    EXPECT_FLOAT_EQ(font->ascent(), 0.9f);     // zero ascent: the bounding box
+    EXPECT_FLOAT_EQ(font->descent(), -0.15f);  // positive descent: the sign is fixed
+
+    // No Widths and no standard name: metrics borrowed by style (fixed pitch -> Courier).
+    auto mono = decodeWith({"<< /Type /Font /Subtype /Type1 /BaseFont /Consolas /FontDescriptor 2 0 R >>",
+                            "<< /Type /FontDescriptor /Flags 33 >>"}, "iW");
+    ASSERT_EQ(mono.size(), 2u);
+    EXPECT_FLOAT_EQ(mono[0].width, 0.6f);
+    EXPECT_FLOAT_EQ(mono[1].width, 0.6f);
+}
+
+TEST(FontLoadWidths, CompositeHorizontalAndVertical) {
+    const std::string cid =
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /DW 900 /W [1 [500 600] 10 20 700 15 [100]] "
+        "/DW2 [800 -900] /W2 [1 [-1100 250 850] 30 31 -500 100 700] >>";
+    std::shared_ptr<Font> font;
+    auto h = decodeWith({"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [2 0 R] >>", cid},
+                        std::string("\x00\x01\x00\x02\x00\x0F\x00\x05\x00\x20", 10), &font);
+    ASSERT_EQ(h.size(), 5u);
+    EXPECT_FALSE(font->vertical());
+    EXPECT_FLOAT_EQ(h[0].width, 0.5f);
+    EXPECT_FLOAT_EQ(h[1].width, 0.6f);
+    EXPECT_FLOAT_EQ(h[2].width, 0.7f);   // the earlier range wins over an overlapping later one
+    EXPECT_FLOAT_EQ(h[3].width, 0.9f);   // DW
+    EXPECT_FALSE(h[4].wordSpace);        // two-byte 0x0020: no word spacing
+
+    auto v = decodeWith({"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-V /DescendantFonts [2 0 R] >>", cid},
+                        std::string("\x00\x01\x00\x1F\x00\x05", 6), &font);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_TRUE(font->vertical());
+    EXPECT_FLOAT_EQ(v[0].vAdvance, -1.1f);
+    EXPECT_FLOAT_EQ(v[0].vx, 0.25f);
+    EXPECT_FLOAT_EQ(v[0].vy, 0.85f);
+    EXPECT_FLOAT_EQ(v[1].vAdvance, -0.5f);
+    EXPECT_FLOAT_EQ(v[1].vy, 0.7f);
+    EXPECT_FLOAT_EQ(v[2].vAdvance, -0.9f);  // DW2
+    EXPECT_FLOAT_EQ(v[2].vx, 0.45f);        // half the horizontal width
+    EXPECT_FLOAT_EQ(v[2].vy, 0.8f);
+
+    auto dflt = decodeWith({"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /ETen-B5-V /DescendantFonts [2 0 R] >>",
+                            "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X >>"}, "\xA4\x40", &font);
+    ASSERT_EQ(dflt.size(), 1u);
+    EXPECT_TRUE(font->vertical());
+    EXPECT_FLOAT_EQ(dflt[0].width, 1.0f);
+    EXPECT_FLOAT_EQ(dflt[0].vAdvance, -1.0f);
+    EXPECT_FLOAT_EQ(dflt[0].vy, 0.88f);
+}
+
+TEST(FontLoadType3, MatrixProcsAndNames) {
+    std::shared_ptr<Font> font;
+    auto chars = decodeWith(
+        {"<< /Type /Font /Subtype /Type3 /FontMatrix [0.01 0 0 0.01 0 0] /FontBBox [0 0 100 100] "
+         "/FirstChar 1 /LastChar 3 /Widths [50 60 70] /Encoding << /Differences [1 /A /g3 /B] >> "
+         "/CharProcs << /A 2 0 R /B 2 0 R >> /Resources << >> >>",
+         stream("", "50 0 d0 0 0 50 50 re f")},
+        "\x01\x02\x03", &font);
+    ASSERT_TRUE(font);
+    const Font::Type3Info* t3 = font->type3();
+    ASSERT_NE(t3, nullptr);
+    EXPECT_DOUBLE_EQ(t3->matrix[0], 0.01);
+    ASSERT_EQ(t3->glyphNames.size(), 256u);
+    EXPECT_EQ(t3->glyphNames[1], "A");
+    EXPECT_EQ(t3->glyphNames[2], "g3");
+    EXPECT_TRUE(t3->charProcs.isDict());
+    EXPECT_TRUE(t3->charProcs["A"].isRef() || t3->charProcs["A"].isStream());
+    EXPECT_TRUE(t3->resources.isDict());
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_FLOAT_EQ(chars[0].width, 0.5f);   // 50 glyph units through the matrix
+    EXPECT_FLOAT_EQ(chars[2].width, 0.7f);
+    EXPECT_EQ(text(chars), U"A\uFFFDB");     // "g3" names no character
+
+    decodeWith({"<< /Type /Font /Subtype /Type3 /FontMatrix [0 0 0 0 0 0] /CharProcs 5 >>"}, "", &font);
+    ASSERT_NE(font->type3(), nullptr);
+    EXPECT_DOUBLE_EQ(font->type3()->matrix[0], 0.001);   // singular matrix replaced
+    EXPECT_TRUE(font->type3()->charProcs.isNull());
+}
+
+TEST(FontLoadBroken, FallbacksNeverFail) {
+    const std::vector<std::vector<std::string>> broken = {
+        {"42"},
+        {"<< /Type /Font >>"},
+        {"<< /Type /Font /Subtype /Type0 /BaseFont /X >>"},
+        {"<< /Type /Font /Subtype /Type0 /Encoding 1 0 R /DescendantFonts 1 0 R >>"},
+        {"<< /Type /Font /Subtype /Type0 /Encoding 2 0 R /DescendantFonts [3 0 R] >>",
+         stream("/UseCMap 2 0 R", "begincodespacerange <00> endcodespacerange 1 begincidrange <00> <FF> endcidrange"),
+         "<< /W [1 2] /W2 [1 [1 2]] /DW2 [1] /FontDescriptor << /FontFile2 4 0 R >> /CIDToGIDMap 4 0 R >>",
+         stream("", "\x00\x01\x00garbage")},
+        {"<< /Type /Font /Subtype /TrueType /Widths 7 /FirstChar -5 /Encoding << /Differences [300 /A -1 /B (x)] >> "
+         "/FontDescriptor << /FontFile2 2 0 R /Flags 4 >> /ToUnicode 2 0 R >>",
+         stream("", std::string("\x00\x01\x00\x00\x7F\xFF", 6))},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /X /FontDescriptor << /FontFile3 2 0 R >> >>",
+         stream("/Subtype /Type1C", std::string("\x01\x00\x04\x01\xFF\xFF\x04", 7))},
+        {"<< /Type /Font /Subtype /Type1 /BaseFont /X /FontDescriptor << /FontFile 2 0 R >> >>",
+         stream("/Length1 10", "/Encoding 256 array dup")},
+    };
+    for (std::size_t i = 0; i < broken.size(); ++i) {
+        std::shared_ptr<Font> font;
+        auto chars = decodeWith(broken[i], std::string("\x00\x41\xA4\x40\xFF", 5), &font);
+        ASSERT_TRUE(font) << i;
+        EXPECT_FALSE(chars.empty()) << i;
+        for (const auto& c : chars) EXPECT_GE(c.width, 0.0f) << i;
+    }
+    auto file = makePdf({"null"});
+    ASSERT_TRUE(file);
+    auto fallback = loadFont(*file, Object::null());
+    ASSERT_TRUE(fallback);
+    std::vector<FontChar> out;
+    fallback->decode("A'", out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].unicode, U"A");
+    EXPECT_EQ(out[1].unicode, U"\u2019");
+    EXPECT_FLOAT_EQ(out[0].width, 0.5f);
+}
+
+}  // namespace
