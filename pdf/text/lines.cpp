@@ -20,6 +20,8 @@ void finishFragment(Line& line, const std::vector<Glyph>& glyphs, const std::vec
     line.glyphs.reserve(members.size());
     line.s0 = placed[members.front()].s;
     line.s1 = line.s0;
+    line.rowT = line.t;
+    line.t = placed[members.front()].t;
     line.top = line.t;
     line.bottom = line.t;
     line.size = 0;
@@ -33,7 +35,10 @@ void finishFragment(Line& line, const std::vector<Glyph>& glyphs, const std::vec
         float down = g.vertical ? kVerticalBandHalf : kBandDescent;
         line.top = std::min(line.top, p.t - up * p.size);
         line.bottom = std::max(line.bottom, p.t + down * p.size);
-        line.size = std::max(line.size, p.size);
+        if (p.size > line.size) {
+            line.size = p.size;
+            line.t = p.t;
+        }
         line.firstSeq = std::min(line.firstSeq, g.seq);
     }
     out.push_back(std::move(line));

@@ -15,7 +15,8 @@ struct Line {
     float ux = 1, uy = 0;           // unit vector along the line
     std::vector<uint32_t> glyphs;   // indices into the cleaned glyphs, in order along the line
     float s0 = 0, s1 = 0;           // extent along the line (start of first, pen after last)
-    float t = 0;                    // baseline, across the line (grows toward the next line)
+    float t = 0;                    // baseline of its largest glyph, across the line (grows toward the next line)
+    float rowT = 0;                 // baseline of the whole visual line (shared by its fragments)
     float top = 0, bottom = 0;      // core extent across the line (kBandAscent / kBandDescent)
     float size = 0;                 // largest glyph size
     uint32_t row = 0;               // fragments of one visual line share this id

@@ -128,7 +128,7 @@ private:
     void leaf(std::vector<uint32_t>& idx, uint32_t column) {
         std::sort(idx.begin(), idx.end(), [&](uint32_t a, uint32_t b) {
             const Line &la = lines_[a], &lb = lines_[b];
-            if (la.t != lb.t) return la.t < lb.t;
+            if (la.rowT != lb.rowT) return la.rowT < lb.rowT;
             if (la.row != lb.row) return la.row < lb.row;
             return la.s0 < lb.s0;
         });

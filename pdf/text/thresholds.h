@@ -40,9 +40,10 @@ constexpr float kExplicitSpaceMinGap = 0.03f;
 // Between a CJK character and a Latin one only a clear gap is a space: typesetting leaves a
 // narrow gap there that nobody typed.
 constexpr float kCjkLatinGap = 0.25f;
-// Between two CJK characters only a gap wider than a whole character is a space: justified
-// Chinese spreads characters and users read inserted spaces as garbage.
-constexpr float kCjkGap = 1.0f;
+// Between two CJK characters only a gap of nearly a whole character is a space: justified
+// Chinese spreads characters by up to about half a character and users read inserted spaces
+// as garbage.
+constexpr float kCjkGap = 0.8f;
 // Letter-spaced headings: when every gap of a fragment exceeds this share of kWordGap, the word
 // threshold rises to kLetterSpacingFactor times the smallest gap, capped at kLetterSpacingCap.
 constexpr float kLetterSpacedShare = 0.8f;
