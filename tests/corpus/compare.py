@@ -29,7 +29,7 @@ TIMEOUT = 30
 # Tokens compared for order; difflib is quadratic in the worst case, and the start of a text
 # already shows whether the order agrees.
 ORDER_TOKENS = 4000
-# Files whose references agree at least this well are the ones where our difference means something.
+# Files whose references agree at least this well are marked: there our difference means most.
 REFS_AGREE = 0.8
 # Tags written without a colon; any other colon-less word continues the tag before it ("producer:macOS Quartz").
 BARE_TAGS = {"no-tounicode", "identity-h", "no-text", "damaged", "encrypted", "10+pages", "japanese",
@@ -155,14 +155,16 @@ def main():
             g, len(rs), sum(1 for r in rs if r["errors"]["ours"]), mean([r["op"] for r in rs]),
             mean([r["om"] for r in rs]), mean([r["pm"] for r in rs]), mean([r["order_op"] for r in rs])))
 
-    lines += ["", "## Where we differ most (references agree >= %.1f)" % REFS_AGREE, "",
+    lines += ["", "## Where we differ most", "",
+              "Files ordered by our mean word agreement with the two others; '*' marks files where the two "
+              "others agree with each other at least %.1f, so that our difference is most likely ours." % REFS_AGREE, "",
               "| file | words ours/poppler | words ours/mupdf | refs | tokens ours/poppler/mupdf | ours error |",
               "|---|---:|---:|---:|---|---|"]
-    trusted = [r for r in results if r["pm"] >= REFS_AGREE]
-    for r in sorted(trusted, key=lambda r: max(r["op"], r["om"]))[:args.worst]:
+    differing = [r for r in results if min(r["op"], r["om"]) < 1.0]
+    for r in sorted(differing, key=lambda r: (r["op"] + r["om"]) / 2)[:args.worst]:
         c = r["counts"]
-        lines.append("| %s | %.3f | %.3f | %.3f | %d/%d/%d | %s |" % (
-            r["file"], r["op"], r["om"], r["pm"], c["ours"], c["poppler"], c["mupdf"], r["errors"]["ours"] or ""))
+        lines.append("| %s%s | %.3f | %.3f | %.3f | %d/%d/%d | %s |" % (
+            r["file"], " *" if r["pm"] >= REFS_AGREE else "", r["op"], r["om"], r["pm"], c["ours"], c["poppler"], c["mupdf"], r["errors"]["ours"] or ""))
     failed = [r for r in results if r["errors"]["ours"]]
     if failed:
         lines += ["", "## Files pdftext did not extract", ""]
