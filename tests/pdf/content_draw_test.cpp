@@ -1,0 +1,240 @@
+// What the interpreter sends to the view: paths, images and Type 3 glyph procedures.
+#include <gtest/gtest.h>
+
+#include "api/document.h"
+#include "fixtures/content/test_fonts.h"
+#include "pdf_builder.h"
+
+namespace {
+
+using pdftest::PageSpec;
+using pdftest::stream;
+
+constexpr float kTol = 1e-3f;
+
+struct Recorder : pdf::ContentSink {
+    std::vector<pdf::Glyph> glyphs;
+    std::vector<pdf::PathPaint> paths;
+    std::vector<pdf::ImagePaint> images;
+    void glyph(const pdf::Glyph& g) override { glyphs.push_back(g); }
+    void path(const pdf::PathPaint& p) override { paths.push_back(p); }
+    void image(const pdf::ImagePaint& i) override { images.push_back(i); }
+};
+
+struct Drawn {
+    std::unique_ptr<pdf::Document> doc;
+    Recorder rec;
+};
+
+// Objects are numbered from 1; the page is 200 x 100.
+std::unique_ptr<Drawn> draw(const std::string& content, const std::string& resources = "<< >>",
+                            const std::vector<std::string>& objects = {}) {
+    auto d = std::make_unique<Drawn>();
+    auto opened = pdf::Document::openMemory(
+        pdftest::simpleDocument({PageSpec{content, ""}}, resources, "[0 0 200 100]", objects));
+    EXPECT_TRUE(opened) << opened.detail;
+    if (!opened) return d;
+    d->doc = std::move(opened.value);
+    d->doc->drawPage(0, d->rec);
+    return d;
+}
+
+TEST(ContentDraw, StrokedRectangleInDisplaySpace) {
+    auto d = draw("1 0 0 RG 2 w 10 10 50 20 re S");
+    ASSERT_EQ(d->rec.paths.size(), 1u);
+    const pdf::PathPaint& p = d->rec.paths[0];
+    EXPECT_TRUE(p.stroke);
+    EXPECT_FALSE(p.fill);
+    EXPECT_EQ(p.strokeColor, 0xFF0000u);
+    EXPECT_NEAR(p.lineWidth, 2, kTol);
+    ASSERT_EQ(p.points.size(), 5u);
+    EXPECT_EQ(p.points[0].kind, pdf::PathPoint::Move);
+    EXPECT_NEAR(p.points[0].x, 10, kTol);
+    EXPECT_NEAR(p.points[0].y, 90, kTol);
+    EXPECT_NEAR(p.points[2].x, 60, kTol);
+    EXPECT_NEAR(p.points[2].y, 70, kTol);
+    EXPECT_EQ(p.points[4].kind, pdf::PathPoint::Close);
+}
+
+TEST(ContentDraw, PaintingOperators) {
+    struct Case {
+        const char* op;
+        bool fill, stroke, evenOdd, closed;
+    } cases[] = {
+        {"S", false, true, false, false}, {"s", false, true, false, true},  {"f", true, false, false, false},
+        {"F", true, false, false, false}, {"f*", true, false, true, false}, {"B", true, true, false, false},
+        {"B*", true, true, true, false},  {"b", true, true, false, true},   {"b*", true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        auto d = draw(std::string("10 10 m 20 20 l ") + c.op);
+        ASSERT_EQ(d->rec.paths.size(), 1u) << c.op;
+        const pdf::PathPaint& p = d->rec.paths[0];
+        EXPECT_EQ(p.fill, c.fill) << c.op;
+        EXPECT_EQ(p.stroke, c.stroke) << c.op;
+        EXPECT_EQ(p.evenOdd, c.evenOdd) << c.op;
+        EXPECT_EQ(p.points.back().kind == pdf::PathPoint::Close, c.closed) << c.op;
+    }
+    EXPECT_TRUE(draw("10 10 m 20 20 l n")->rec.paths.empty());
+    EXPECT_TRUE(draw("10 10 m 20 20 l W n")->rec.paths.empty());
+}
+
+TEST(ContentDraw, CurvesScaledLinesAndFillColour) {
+    auto d = draw("2 0 0 2 0 0 cm 0 0 1 rg 3 w 5 5 m 10 10 15 10 20 5 c 25 0 30 5 v 35 10 40 5 y f");
+    ASSERT_EQ(d->rec.paths.size(), 1u);
+    const pdf::PathPaint& p = d->rec.paths[0];
+    EXPECT_EQ(p.fillColor, 0x0000FFu);
+    EXPECT_NEAR(p.lineWidth, 6, kTol);
+    ASSERT_EQ(p.points.size(), 4u);
+    const pdf::PathPoint& c = p.points[1];
+    EXPECT_EQ(c.kind, pdf::PathPoint::Curve);
+    EXPECT_NEAR(c.c1x, 20, kTol);
+    EXPECT_NEAR(c.c1y, 80, kTol);
+    EXPECT_NEAR(c.x, 40, kTol);
+    EXPECT_NEAR(c.y, 90, kTol);
+    const pdf::PathPoint& v = p.points[2];  // first control is the current point
+    EXPECT_NEAR(v.c1x, 40, kTol);
+    EXPECT_NEAR(v.c1y, 90, kTol);
+    const pdf::PathPoint& y = p.points[3];  // second control is the end point
+    EXPECT_NEAR(y.c2x, 80, kTol);
+    EXPECT_NEAR(y.c2y, 90, kTol);
+}
+
+TEST(ContentDraw, RgbImagePixelsAndPlacement) {
+    auto d = draw("q 20 0 0 10 5 5 cm /Im1 Do Q", "<< /XObject << /Im1 1 0 R >> >>",
+                  {stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
+                          "/BitsPerComponent 8",
+                          std::string("\xFF\x00\x00\x00\xFF\x00", 6))});
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    const pdf::ImagePaint& im = d->rec.images[0];
+    EXPECT_EQ(im.width, 2);
+    EXPECT_EQ(im.height, 1);
+    EXPECT_EQ(im.rgb, (std::vector<uint8_t>{0xFF, 0, 0, 0, 0xFF, 0}));
+    EXPECT_TRUE(im.alpha.empty());
+    const float m[6] = {20, 0, 0, -10, 5, 95};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(im.m[i], m[i], kTol) << i;
+}
+
+struct PixelCase {
+    const char* name;
+    std::string dict;   // after /Subtype /Image
+    std::string data;
+    std::vector<uint8_t> rgb;
+};
+
+class ContentImagePixels : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(ContentImagePixels, Decoded) {
+    const PixelCase& c = GetParam();
+    auto d = draw("/Im1 Do", "<< /XObject << /Im1 1 0 R >> >>", {stream("/Subtype /Image " + c.dict, c.data)});
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    EXPECT_EQ(d->rec.images[0].rgb, c.rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ContentImagePixels,
+    ::testing::Values(
+        PixelCase{"Gray8", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x10\xF0",
+                  {0x10, 0x10, 0x10, 0xF0, 0xF0, 0xF0}},
+        PixelCase{"Gray1Decoded", "/Width 3 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]",
+                  "\x40", {255, 255, 255, 0, 0, 0, 255, 255, 255}},
+        PixelCase{"Cmyk8", "/Width 1 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8",
+                  std::string("\x00\xFF\xFF\x00", 4), {0xFF, 0, 0}},
+        PixelCase{"Indexed2", "/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 2 <0000FF00FF00FF0000>] "
+                  "/BitsPerComponent 2", "\x90", {0xFF, 0, 0, 0, 0xFF, 0}},
+        PixelCase{"IccBasedRgb", "/Width 1 /Height 1 /ColorSpace [/ICCBased << /N 3 >>] /BitsPerComponent 8",
+                  "\x01\x02\x03", {1, 2, 3}},
+        PixelCase{"RowsPaddedToBytes", "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 4",
+                  "\xF0\x0F", {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}},
+        PixelCase{"ShortDataIsPadded", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80",
+                  {0x80, 0x80, 0x80, 0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentDraw, StencilMaskPaintsTheFillColour) {
+    auto d = draw("1 0 0 rg /M Do", "<< /XObject << /M 1 0 R >> >>",
+                  {stream("/Subtype /Image /Width 8 /Height 1 /ImageMask true", "\x0F")});
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    const pdf::ImagePaint& im = d->rec.images[0];
+    ASSERT_EQ(im.alpha.size(), 8u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(im.alpha[i], i < 4 ? 255 : 0) << i;
+    EXPECT_EQ(im.rgb[0], 0xFF);
+    EXPECT_EQ(im.rgb[1], 0);
+}
+
+TEST(ContentDraw, JpegIsPassedThroughUndecoded) {
+    const std::string jpeg("\xFF\xD8\xFF\xE0 not really a jpeg \xFF\xD9");
+    auto d = draw("/J Do", "<< /XObject << /J 1 0 R >> >>",
+                  {stream("/Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+                          "/Filter /DCTDecode",
+                          jpeg)});
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    EXPECT_EQ(d->rec.images[0].filter, "DCTDecode");
+    EXPECT_EQ(d->rec.images[0].encoded, jpeg);
+    EXPECT_TRUE(d->rec.images[0].rgb.empty());
+}
+
+TEST(ContentDraw, AbsurdImageSizeGivesAPlaceholder) {
+    auto d = draw("/Big Do", "<< /XObject << /Big 1 0 R >> >>",
+                  {stream("/Subtype /Image /Width 1000000 /Height 1000000 /ColorSpace /DeviceRGB "
+                          "/BitsPerComponent 8",
+                          "xyz")});
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    EXPECT_TRUE(d->rec.images[0].rgb.empty());
+    EXPECT_EQ(d->rec.images[0].width, 1000000);
+}
+
+TEST(ContentDraw, InlineImageDecodedForTheView) {
+    auto d = draw("q 4 0 0 1 0 0 cm BI /W 4 /H 1 /BPC 8 /CS /G ID\nEI Q\nEI Q");
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    EXPECT_EQ(d->rec.images[0].rgb, (std::vector<uint8_t>{'E', 'E', 'E', 'I', 'I', 'I', ' ', ' ', ' ', 'Q', 'Q', 'Q'}));
+}
+
+TEST(ContentDraw, ImagesAndPathsAreNotProducedForText) {
+    // The text pass must not pay for painting: its sink sees glyphs only, and that is all it keeps.
+    auto opened = pdf::Document::openMemory(pdftest::simpleDocument(
+        {PageSpec{"0 0 10 10 re f /Im1 Do", ""}}, "<< /XObject << /Im1 1 0 R >> >>", "[0 0 200 100]",
+        {stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x00")}));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened.value->pageContent(0).glyphs.empty());
+}
+
+// A Type 3 font whose glyph "a" is a filled triangle one em wide.
+const std::string kType3 =
+    "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+    "/CharProcs << /a 2 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 "
+    "/LastChar 97 /Widths [1000] >>";
+
+TEST(ContentType3, GlyphProcedurePaintsThroughTheFontMatrix) {
+    auto d = draw("BT /T3 10 Tf 10 20 Td (a) Tj ET", "<< /Font << /T3 1 0 R >> >>",
+                  {kType3, stream("", "1000 0 0 0 1000 1000 d1 0 0 m 1000 0 l 1000 1000 l f")});
+    ASSERT_EQ(d->rec.glyphs.size(), 1u);
+    EXPECT_EQ(d->rec.glyphs[0].text, U"a");
+    EXPECT_NEAR(d->rec.glyphs[0].adv, 10, kTol);
+    ASSERT_EQ(d->rec.paths.size(), 1u);
+    const auto& pts = d->rec.paths[0].points;
+    ASSERT_EQ(pts.size(), 3u);
+    EXPECT_NEAR(pts[0].x, 10, kTol);
+    EXPECT_NEAR(pts[0].y, 80, kTol);
+    EXPECT_NEAR(pts[1].x, 20, kTol);
+    EXPECT_NEAR(pts[2].y, 70, kTol);
+}
+
+TEST(ContentType3, ProcedureTextIsNotTextAndInvisibleGlyphsAreNotPainted) {
+    auto d = draw("BT /T3 10 Tf (a) Tj 3 Tr (a) Tj ET", "<< /Font << /T3 1 0 R /F1 3 0 R >> >>",
+                  {kType3, stream("", "0 0 m 1000 0 l 1000 1000 l f BT /F1 1 Tf (zz) Tj ET"), pdftest::helvetica()});
+    ASSERT_EQ(d->rec.glyphs.size(), 2u);  // the procedure's own Tj is painting, not text
+    EXPECT_EQ(d->rec.glyphs[0].text, U"a");
+    EXPECT_EQ(d->rec.paths.size(), 1u);   // the second glyph is invisible
+}
+
+TEST(ContentType3, ProcedureUsingItsOwnFontStops) {
+    const std::string selfUsing =
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a 2 0 R >> "
+        "/Encoding << /Differences [97 /a] >> /FirstChar 97 /LastChar 97 /Widths [1000] "
+        "/Resources << /Font << /T3 1 0 R >> >> >>";
+    auto d = draw("BT /T3 10 Tf (a) Tj ET", "<< /Font << /T3 1 0 R >> >>",
+                  {selfUsing, stream("", "0 0 m 1 1 l S BT /T3 1 Tf (a) Tj ET")});
+    EXPECT_EQ(d->rec.glyphs.size(), 1u);
+    EXPECT_EQ(d->rec.paths.size(), 1u);
+}
+
+}  // namespace

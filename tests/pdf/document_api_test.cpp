@@ -1,0 +1,235 @@
+// The Document API: opening, the page tree (inheritance, loops, damage), laziness and caching,
+// and the text of the whole document.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "api/document.h"
+#include "fixtures/content/test_fonts.h"
+#include "pdf_builder.h"
+
+namespace {
+
+using pdftest::PageSpec;
+using pdftest::ref;
+using pdftest::stream;
+
+constexpr float kTol = 1e-3f;
+
+bool hasWarning(pdf::Document& doc, const std::string& part) {
+    const auto& w = doc.warnings();
+    return std::any_of(w.begin(), w.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
+}
+
+std::unique_ptr<pdf::Document> openBytes(const std::string& bytes, const pdf::Limits& limits = {}) {
+    auto opened = pdf::Document::openMemory(bytes, limits);
+    EXPECT_TRUE(opened) << opened.detail;
+    return std::move(opened.value);
+}
+
+std::string showText(const char* text) { return std::string("BT /F1 10 Tf 10 80 Td (") + text + ") Tj ET"; }
+
+TEST(DocumentOpen, ErrorsAreTyped) {
+    auto garbage = pdf::Document::openMemory("this is not a document at all");
+    EXPECT_FALSE(garbage);
+    EXPECT_NE(garbage.error, pdf::OpenError::None);
+
+    auto missing = pdf::Document::openFile("/nonexistent/dir/file.pdf");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.error, pdf::OpenError::Io);
+}
+
+TEST(DocumentOpen, OpenFileReadsTheFile) {
+    const std::string path = ::testing::TempDir() + "document_api_open.pdf";
+    {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::string bytes = pdftest::simpleDocument({PageSpec{showText("A"), ""}, PageSpec{"", ""}},
+                                                    "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]",
+                                                    {pdftest::helvetica()});
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    auto doc = pdf::Document::openFile(path);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc.value->pageCount(), 2);
+    std::remove(path.c_str());
+}
+
+// Root -> Pages(MediaBox 300x400, Rotate 90, Resources) -> [Pages(CropBox) -> [p1, p2(Rotate 0)], p3(MediaBox)]
+std::string inheritanceDocument() {
+    pdftest::PdfBuilder b;
+    int font = b.add(pdftest::helvetica());
+    int catalog = b.reserve();
+    int root = b.reserve();
+    int mid = b.reserve();
+    int c1 = b.add(stream("", showText("one")));
+    int p1 = b.add("<< /Type /Page /Parent " + ref(mid) + " /Contents " + ref(c1) + " >>");
+    int p2 = b.add("<< /Type /Page /Parent " + ref(mid) + " /Rotate 0 /Contents " + ref(c1) + " >>");
+    int p3 = b.add("<< /Type /Page /Parent " + ref(root) + " /MediaBox [0 0 100 50] /Contents " + ref(c1) + " >>");
+    b.set(catalog, "<< /Type /Catalog /Pages " + ref(root) + " >>");
+    b.set(root, "<< /Type /Pages /Kids [" + ref(mid) + " " + ref(p3) + "] /Count 3 /MediaBox [0 0 300 400] /Rotate 90 "
+                "/Resources << /Font << /F1 " + ref(font) + " >> >> >>");
+    b.set(mid, "<< /Type /Pages /Parent " + ref(root) + " /Kids [" + ref(p1) + " " + ref(p2) + "] /Count 2 "
+               "/CropBox [0 0 200 100] >>");
+    return b.build(catalog);
+}
+
+TEST(DocumentPages, AttributesAreInherited) {
+    auto doc = openBytes(inheritanceDocument());
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 3);
+    struct Expect {
+        float w, h;
+        int rotate;
+    } expected[] = {{100, 200, 90}, {200, 100, 0}, {50, 100, 90}};
+    for (int i = 0; i < 3; ++i) {
+        pdf::PageInfo info = doc->pageInfo(i);
+        EXPECT_NEAR(info.width, expected[i].w, kTol) << i;
+        EXPECT_NEAR(info.height, expected[i].h, kTol) << i;
+        EXPECT_EQ(info.rotate, expected[i].rotate) << i;
+        // Resources come from the root: every page finds its font.
+        const auto& content = doc->pageContent(i);
+        ASSERT_EQ(content.glyphs.size(), 3u) << i;
+        EXPECT_EQ(content.fonts[content.glyphs[0].font], "Helvetica");
+        EXPECT_NEAR(content.info.width, expected[i].w, kTol) << i;
+    }
+    EXPECT_FALSE(hasWarning(*doc, "not found"));
+}
+
+TEST(DocumentPages, LoopsInTheTreeAreCutOnce) {
+    pdftest::PdfBuilder b;
+    int catalog = b.reserve();
+    int root = b.reserve();
+    int inner = b.reserve();
+    int c = b.add(stream("", ""));
+    int p1 = b.add("<< /Type /Page /Parent " + ref(inner) + " /Contents " + ref(c) + " >>");
+    int p2 = b.add("<< /Type /Page /Parent " + ref(root) + " /Contents " + ref(c) + " >>");
+    b.set(catalog, "<< /Type /Catalog /Pages " + ref(root) + " >>");
+    // inner lists the root again, and p1 twice.
+    b.set(root, "<< /Type /Pages /Kids [" + ref(inner) + " " + ref(p2) + "] /Count 2 >>");
+    b.set(inner, "<< /Type /Pages /Parent " + ref(root) + " /Kids [" + ref(p1) + " " + ref(root) + " " + ref(p1) +
+                     "] /Count 1 >>");
+    auto doc = openBytes(b.build(catalog));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageCount(), 2);
+    EXPECT_TRUE(hasWarning(*doc, "twice"));
+}
+
+TEST(DocumentPages, DamagedTreeFallsBackToScanning) {
+    pdftest::PdfBuilder b;
+    int font = b.add(pdftest::helvetica());
+    // The tree's root is there but its kids are lost.
+    int tree = b.add("<< /Type /Pages /Kids 77 0 R /Count 2 >>");
+    int catalog = b.add("<< /Type /Catalog /Pages " + ref(tree) + " >>");
+    int c1 = b.add(stream("", showText("A")));
+    int c2 = b.add(stream("", showText("B")));
+    b.add("<< /Type /Page /MediaBox [0 0 200 100] /Resources << /Font << /F1 " + ref(font) + " >> >> /Contents " +
+          ref(c1) + " >>");
+    b.add("<< /Type /Page /MediaBox [0 0 300 100] /Resources << /Font << /F1 " + ref(font) + " >> >> /Contents " +
+          ref(c2) + " >>");
+    auto doc = openBytes(b.build(catalog));
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->pageCount(), 2);
+    EXPECT_NEAR(doc->pageInfo(1).width, 300, kTol);
+    EXPECT_EQ(doc->pageContent(1).glyphs.size(), 1u);
+    EXPECT_TRUE(hasWarning(*doc, "scanning"));
+}
+
+TEST(DocumentPages, PageLimit) {
+    pdf::Limits limits;
+    limits.maxPages = 2;
+    std::vector<PageSpec> pages(5, PageSpec{"", ""});
+    auto doc = openBytes(pdftest::simpleDocument(pages, "<< >>"), limits);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageCount(), 2);
+}
+
+TEST(DocumentPages, OutOfRangeIsEmpty) {
+    auto doc = openBytes(pdftest::simpleDocument({PageSpec{"", ""}}, "<< >>"));
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->pageContent(-1).glyphs.empty());
+    EXPECT_TRUE(doc->pageContent(7).glyphs.empty());
+    EXPECT_EQ(doc->pageInfo(7).width, 0);
+    EXPECT_TRUE(doc->pageText(7).empty());
+}
+
+TEST(DocumentLazy, CountingPagesInterpretsNothingAndPagesAreCached) {
+    auto doc = openBytes(pdftest::simpleDocument({PageSpec{"BT /Missing 10 Tf (A) Tj ET", ""}, PageSpec{"", ""}},
+                                                 "<< >>"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageCount(), 2);
+    EXPECT_FALSE(hasWarning(*doc, "page 1:"));  // the missing font is found only by interpreting
+    const pdf::PageContent* first = &doc->pageContent(0);
+    EXPECT_TRUE(hasWarning(*doc, "page 1:"));
+    EXPECT_EQ(&doc->pageContent(0), first);
+    const std::size_t warnings = doc->warnings().size();
+    doc->pageContent(0);
+    EXPECT_EQ(doc->warnings().size(), warnings);  // a cached page is not interpreted again
+}
+
+TEST(DocumentLazy, DrawingRepeatedlyAddsNoWarnings) {
+    auto doc = openBytes(pdftest::simpleDocument({PageSpec{"BT /Missing 10 Tf (A) Tj ET", ""}}, "<< >>"));
+    ASSERT_TRUE(doc);
+    pdf::ContentSink sink;
+    doc->drawPage(0, sink);
+    const std::size_t warnings = doc->warnings().size();
+    doc->drawPage(0, sink);
+    doc->drawPage(0, sink);
+    EXPECT_EQ(doc->warnings().size(), warnings);
+}
+
+// ---- document text ------------------------------------------------------------------------
+
+std::unique_ptr<pdf::Document> threePages(const char* a, const char* b, const char* c) {
+    auto page = [](const char* t) { return PageSpec{*t ? showText(t) : std::string(), ""}; };
+    return openBytes(pdftest::simpleDocument({page(a), page(b), page(c)}, "<< /Font << /F1 1 0 R >> >>",
+                                             "[0 0 200 100]", {pdftest::helvetica()}));
+}
+
+TEST(DocumentText, PagesSeparatedByOneEmptyLine) {
+    auto doc = threePages("Alpha", "Beta", "Gamma");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageText(1), U"Beta\r\n");
+    EXPECT_EQ(doc->textUtf8(), "Alpha\r\n\r\nBeta\r\n\r\nGamma\r\n");
+    EXPECT_EQ(doc->textUtf16(), u"Alpha\r\n\r\nBeta\r\n\r\nGamma\r\n");
+}
+
+TEST(DocumentText, EmptyPagesAddNothing) {
+    struct Case {
+        const char *a, *b, *c;
+        const char* expected;
+    } cases[] = {
+        {"A", "", "C", "A\r\n\r\nC\r\n"},
+        {"", "", "C", "C\r\n"},
+        {"A", "", "", "A\r\n"},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto doc = threePages(c.a, c.b, c.c);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->textUtf8(), c.expected) << c.a << "|" << c.b << "|" << c.c;
+    }
+}
+
+TEST(DocumentText, ProgressIsReportedAndMayStop) {
+    auto doc = threePages("A", "B", "C");
+    ASSERT_TRUE(doc);
+    std::vector<std::pair<int, int>> calls;
+    std::string text = doc->textUtf8([&](int done, int total) {
+        calls.emplace_back(done, total);
+        return done < 2;
+    });
+    EXPECT_EQ(text, "A\r\n\r\nB\r\n");
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
+}
+
+TEST(DocumentText, InvisibleTextIsInTheText) {
+    auto doc = openBytes(pdftest::simpleDocument({PageSpec{"BT /F1 10 Tf 10 80 Td 3 Tr (Scanned) Tj ET", ""}},
+                                                 "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]",
+                                                 {pdftest::helvetica()}));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->textUtf8(), "Scanned\r\n");
+}
+
+}  // namespace
