@@ -146,6 +146,35 @@ def test_destinations(f, work):
     check("unwritable output: status 3 with a message", rc == 3 and "no-such-dir" in err, "%d %r" % (rc, err))
 
 
+def test_progress(work):
+    """A long document shows "page N/M" on a terminal and erases it; a pipe gets no progress."""
+    import pty
+    long_pdf = os.path.join(work, "long.pdf")
+    with open(long_pdf, "wb") as fh:
+        fh.write(minipdf.text_pages([["Sheet %d of the long document" % i] for i in range(1, 81)]))
+    master, slave = pty.openpty()
+    p = subprocess.Popen([PDFTEXT, long_pdf], stdout=subprocess.PIPE, stderr=slave)
+    os.close(slave)
+    seen = b""
+    while True:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:  # the terminal closes when the program ends
+            break
+        if not chunk:
+            break
+        seen += chunk
+    out = p.stdout.read()
+    p.wait()
+    os.close(master)
+    check("progress: status 0 and the text on stdout", p.returncode == 0 and b"Sheet 80 of" in out)
+    check("progress: 'page N/80' on a terminal", b"page 80/80" in seen, repr(seen[-200:]))
+    check("progress: line erased at the end", seen.endswith(b"\r\x1b[K"), repr(seen[-40:]))
+    check("progress: never on stdout", b"page 80/80" not in out)
+    rc, _, err = run(long_pdf)
+    check("progress: none when stderr is not a terminal", rc == 0 and err == "", repr(err[:80]))
+
+
 def _is_utf8(b):
     try:
         b.decode("utf-8")
@@ -168,6 +197,7 @@ def main():
     test_usage_errors(f)
     test_pages(f)
     test_destinations(f, work)
+    test_progress(work)
     if failures:
         print("%d checks failed: %s" % (len(failures), ", ".join(failures)))
         return 1
