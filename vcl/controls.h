@@ -57,6 +57,8 @@ protected:
     virtual void VisibleChanged() {}
     virtual void EnabledChanged() {}
     virtual void CaptionChanged() {}
+    // Records the state without acting on the window (the caller shows or hides it itself).
+    void SetVisibleFlag(bool v) { visible_ = v; }
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 

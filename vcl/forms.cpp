@@ -207,10 +207,7 @@ void TCustomForm::CreateHandleDone() {
 
 void TCustomForm::Show(int showCommand) {
     HandleNeeded();
-    if (!Visible()) {
-        // Set the flag without VisibleChanged, then show with the caller's command.
-        TControl::SetVisible(true);
-    }
+    SetVisibleFlag(true);
     ShowWindow(Handle(), showCommand);
     if (showCommand != SW_SHOWMINNOACTIVE) SetForegroundWindow(Handle());
 }
