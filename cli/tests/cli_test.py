@@ -121,8 +121,10 @@ def test_destinations(f, work):
     rc2, out2, err2 = run(f["plain"], out_path)
     check("file output: status 0", rc2 == 0, err2)
     check("file output: nothing on stdout", out2 == b"")
-    with open(out_path, "rb") as fh:
-        file_text = fh.read()
+    file_text = b""
+    if os.path.exists(out_path):
+        with open(out_path, "rb") as fh:
+            file_text = fh.read()
     check("file output equals stdout output", file_text == stdout_text and len(file_text) > 0)
     check("file output: no temporary left", not os.path.exists(out_path + ".tmp"))
     check("output is UTF-8", _is_utf8(file_text))
