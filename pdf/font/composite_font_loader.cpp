@@ -189,6 +189,8 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     FontDescriptorInfo desc = readFontDescriptor(file, file.get(cd, "FontDescriptor"), baseFont);
     f->setMetrics(desc.ascent, desc.descent);
     if (!f->toUnicode || !f->collection) readGlyphUnicode(file, cd, desc, *f);
+    f->cidIsUnicode = !desc.embedded() && !f->collection && !f->codesAreUnicode &&
+                      (ordering == "Identity" || ordering.empty()) && f->encoding->identity();
     return f;
 }
 
