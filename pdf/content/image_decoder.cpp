@@ -10,6 +10,9 @@ namespace {
 
 // Samples per pixel we unpack at most (DeviceN images may have more; those show grey).
 constexpr int kMaxComponents = 32;
+// Undecoded sample bytes one image may need: wide sample formats of an allowed pixel count
+// would otherwise ask for half a gigabyte.
+constexpr uint64_t kMaxImageDataBytes = 64u << 20;
 
 std::string lastFilter(PdfFile& file, const Dict& d) {
     Object f = file.get(d, "Filter");
@@ -74,6 +77,12 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     }
     const int comps = cs.comps;
     if (comps > kMaxComponents) return paint;
+    const uint64_t rowBytes64 = (uint64_t(w) * uint64_t(comps) * uint64_t(bpc) + 7) / 8;
+    if (rowBytes64 * uint64_t(h) > kMaxImageDataBytes) {
+        warn("image data of " + std::to_string(rowBytes64 * uint64_t(h)) + " bytes shown as a box");
+        return paint;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(rowBytes64);
 
     bool complete = true;
     std::string data = file.decode(image, &complete);
@@ -81,7 +90,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
         paint.filter = filter;
         return paint;
     }
-    const std::size_t rowBytes = (std::size_t(w) * comps * bpc + 7) / 8;
+
     if (data.size() < rowBytes * std::size_t(h)) {
         warn("image data short by " + std::to_string(rowBytes * std::size_t(h) - data.size()) + " bytes");
         data.resize(rowBytes * std::size_t(h), '\0');

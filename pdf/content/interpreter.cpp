@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "content/image_decoder.h"
 #include "content/interpreter_frame.h"
@@ -261,7 +262,8 @@ void Interpreter::setExtGState() {
         if (f) {
             gs_.text.font = f;
             gs_.text.fontIndex = fontIndex(f);
-            gs_.text.fontSize = file_.resolve(font.array()[1]).number();
+            const double size = file_.resolve(font.array()[1]).number();
+            gs_.text.fontSize = std::isfinite(size) ? size : 0;
         }
     }
 }
@@ -323,6 +325,8 @@ void Interpreter::pathPoint(PathPoint::Kind kind, double x, double y) {
         current_ = subpathStart_;
     } else {
         Point d = gs_.ctm.apply(x, y);
+        d.x = displayCoord(d.x);
+        d.y = displayCoord(d.y);
         p.x = static_cast<float>(d.x);
         p.y = static_cast<float>(d.y);
         current_ = d;
@@ -335,9 +339,13 @@ void Interpreter::curve(double x1, double y1, double x2, double y2, double x3, d
                         bool lastIsEnd) {
     if (!drawing_ || path_.size() >= kMaxPathPoints) return;
     (void)lastIsEnd;  // y: the caller already passed the end point as the second control
-    Point c1 = firstIsCurrent ? current_ : gs_.ctm.apply(x1, y1);
-    Point c2 = gs_.ctm.apply(x2, y2);
-    Point end = gs_.ctm.apply(x3, y3);
+    auto at = [this](double x, double y) {
+        Point d = gs_.ctm.apply(x, y);
+        return Point{displayCoord(d.x), displayCoord(d.y)};
+    };
+    Point c1 = firstIsCurrent ? current_ : at(x1, y1);
+    Point c2 = at(x2, y2);
+    Point end = at(x3, y3);
     PathPoint p{PathPoint::Curve, static_cast<float>(end.x), static_cast<float>(end.y)};
     p.c1x = static_cast<float>(c1.x);
     p.c1y = static_cast<float>(c1.y);
@@ -358,7 +366,7 @@ void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
         paint.evenOdd = evenOdd;
         paint.fillColor = gs_.fillColour;
         paint.strokeColor = gs_.strokeColour;
-        paint.lineWidth = static_cast<float>(gs_.lineWidth * gs_.ctm.expansion());
+        paint.lineWidth = static_cast<float>(std::fabs(displayCoord(gs_.lineWidth * gs_.ctm.expansion())));
         sink_.path(paint);
     }
     path_.clear();
@@ -489,8 +497,10 @@ void Interpreter::inlineImage(Parser& parser) {
         int comps = dict.get("ImageMask").boolean()
                         ? 1
                         : parseColourSpace(file_, dict.get("ColorSpace"), resources(kColorSpace)).comps;
-        if (w > 0 && h > 0 && bpc > 0 && bpc <= 16 && w < (1 << 24) && h < (1 << 24))
-            expected = static_cast<std::size_t>((w * comps * bpc + 7) / 8 * h);
+        if (w > 0 && h > 0 && bpc > 0 && bpc <= 16 && w < (1 << 24) && h < (1 << 24)) {
+            const uint64_t bytes = (uint64_t(w) * uint64_t(comps) * uint64_t(bpc) + 7) / 8 * uint64_t(h);
+            if (bytes <= std::numeric_limits<std::size_t>::max()) expected = static_cast<std::size_t>(bytes);
+        }
     }
     std::string_view data = parser.inlineImageData(expected);
     if (!drawing_) return;

@@ -31,5 +31,14 @@ struct Matrix {
 
 inline double length(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
 
+// Coordinates handed out are kept finite and within what a float and a view can take:
+// hostile matrices multiply to infinity or NaN.
+constexpr double kMaxDisplayCoord = 1e7;
+
+inline double displayCoord(double v) {
+    if (!(v == v)) return 0;  // NaN
+    return v > kMaxDisplayCoord ? kMaxDisplayCoord : v < -kMaxDisplayCoord ? -kMaxDisplayCoord : v;
+}
+
 }  // namespace content
 }  // namespace pdf

@@ -19,6 +19,20 @@ Point unitOr(Point v, Point fallback) {
     return {v.x / len, v.y / len};
 }
 
+// Positions stay finite whatever the matrices were; a glyph with no usable direction reads
+// left to right.
+void keepFinite(Glyph& g) {
+    g.x = static_cast<float>(displayCoord(g.x));
+    g.y = static_cast<float>(displayCoord(g.y));
+    g.adv = static_cast<float>(displayCoord(g.adv));
+    g.size = static_cast<float>(displayCoord(g.size));
+    g.rise = static_cast<float>(displayCoord(g.rise));
+    if (!std::isfinite(g.dirX) || !std::isfinite(g.dirY) || (g.dirX == 0 && g.dirY == 0)) {
+        g.dirX = 1;
+        g.dirY = 0;
+    }
+}
+
 }  // namespace
 
 uint16_t Interpreter::fontIndex(const std::shared_ptr<Font>& font) {
@@ -134,6 +148,7 @@ void Interpreter::emitGlyph(const FontChar& ch) {
         g.explicitSpace = ch.wordSpace || (ch.unicode.size() == 1 && ch.unicode[0] == U' ');
         const bool strokeOnly = ts.renderMode == 1 || ts.renderMode == 5;
         g.color = strokeOnly ? gs_.strokeColour : gs_.fillColour;
+        keepFinite(g);
         sink_.glyph(g);
     }
     if (drawing_ && ts.font->type3() && ts.renderMode != 3 && ts.renderMode != 7) runType3Glyph(ch);
@@ -199,6 +214,7 @@ void Interpreter::emitEmptySpan(int32_t actualText) {
     g.font = gs_.text.fontIndex;
     g.renderMode = static_cast<uint8_t>(gs_.text.renderMode);
     g.color = gs_.fillColour;
+    keepFinite(g);
     sink_.glyph(g);
 }
 

@@ -172,14 +172,20 @@ TEST(ContentDraw, JpegIsPassedThroughUndecoded) {
     EXPECT_TRUE(d->rec.images[0].rgb.empty());
 }
 
-TEST(ContentDraw, AbsurdImageSizeGivesAPlaceholder) {
-    auto d = draw("/Big Do", "<< /XObject << /Big 1 0 R >> >>",
-                  {stream("/Subtype /Image /Width 1000000 /Height 1000000 /ColorSpace /DeviceRGB "
-                          "/BitsPerComponent 8",
-                          "xyz")});
-    ASSERT_EQ(d->rec.images.size(), 1u);
-    EXPECT_TRUE(d->rec.images[0].rgb.empty());
-    EXPECT_EQ(d->rec.images[0].width, 1000000);
+TEST(ContentDraw, AbsurdImageSizesGiveAPlaceholder) {
+    const char* dicts[] = {
+        "/Width 1000000 /Height 1000000 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+        // Few enough pixels, but 32 bytes each.
+        "/Width 4000000 /Height 2 /ColorSpace [/DeviceN [/a /b /c /d /e /f /g /h /i /j /k /l /m /n /o /p] "
+        "/DeviceGray null] /BitsPerComponent 16",
+    };
+    for (const char* dict : dicts) {
+        auto d = draw("/Big Do", "<< /XObject << /Big 1 0 R >> >>",
+                      {stream(std::string("/Subtype /Image ") + dict, "xyz")});
+        ASSERT_EQ(d->rec.images.size(), 1u) << dict;
+        EXPECT_TRUE(d->rec.images[0].rgb.empty()) << dict;
+        EXPECT_GT(d->rec.images[0].width, 0) << dict;
+    }
 }
 
 TEST(ContentDraw, InlineImageDecodedForTheView) {

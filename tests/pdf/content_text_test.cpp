@@ -118,6 +118,31 @@ TEST(ContentAdvance, WordSpacingNotOnATwoByteCodeForTheSpace) {
     EXPECT_NEAR(glyphs[1].x, 15, kTol);
 }
 
+TEST(ContentAdvance, VerticalWritingAdvancesDownTheColumn) {
+    const std::string vertical =
+        "<< /Type /Font /Subtype /Type0 /BaseFont /V /Encoding /Identity-V /DescendantFonts [<< /Type /Font "
+        "/Subtype /CIDFontType0 /BaseFont /V /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+        "/Supplement 0 >> /DW 1000 >>] >>";
+    // Default vertical metrics: one em down per glyph; a positive TJ number moves further down.
+    std::string bytes = pdftest::simpleDocument(
+        {PageSpec{"BT /F3 10 Tf 100 90 Td <00410042> Tj [<0043> 500 <0044>] TJ ET", ""}},
+        "<< /Font << /F3 1 0 R >> >>", "[0 0 200 100]", {vertical});
+    auto doc = pdf::Document::openMemory(bytes);
+    ASSERT_TRUE(doc);
+    const auto& glyphs = doc.value->pageContent(0).glyphs;
+    ASSERT_EQ(glyphs.size(), 4u);
+    const float ys[] = {10, 20, 30, 45};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(glyphs[i].vertical) << i;
+        EXPECT_NEAR(glyphs[i].x, 100, kTol) << i;
+        EXPECT_NEAR(glyphs[i].y, ys[i], kTol) << i;
+        EXPECT_NEAR(glyphs[i].dirX, 0, kTol) << i;
+        EXPECT_NEAR(glyphs[i].dirY, 1, kTol) << i;
+        EXPECT_NEAR(glyphs[i].adv, 10, kTol) << i;
+        EXPECT_NEAR(glyphs[i].size, 10, kTol) << i;
+    }
+}
+
 // ---- line positioning ---------------------------------------------------------------------
 
 struct PositionCase {
@@ -221,14 +246,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentRotation, DegenerateMatricesKeepTheText) {
-    const char* cases[] = {"BT /F1 10 Tf 0 0 0 0 0 0 Tm (AB) Tj ET", "BT /F1 10 Tf 0 Tz (AB) Tj ET",
-                           "BT /F1 0 Tf (AB) Tj ET", "0 0 0 0 0 0 cm BT /F1 10 Tf (AB) Tj ET"};
-    for (const char* content : cases) {
+    std::string huge;  // matrices that multiply to infinity
+    for (int i = 0; i < 20; ++i) huge += "100000000000000000000 0 0 100000000000000000000 0 0 cm ";
+    const std::string cases[] = {"BT /F1 10 Tf 0 0 0 0 0 0 Tm (AB) Tj ET", "BT /F1 10 Tf 0 Tz (AB) Tj ET",
+                                 "BT /F1 0 Tf (AB) Tj ET", "0 0 0 0 0 0 cm BT /F1 10 Tf (AB) Tj ET",
+                                 huge + "BT /F1 10 Tf (AB) Tj ET"};
+    for (const std::string& content : cases) {
         PageRun r = runPage(content);
         ASSERT_TRUE(r.page);
         ASSERT_EQ(r.page->glyphs.size(), 2u) << content;
         for (const auto& g : r.page->glyphs) {
-            EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.adv)) << content;
+            EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.adv) && std::isfinite(g.size))
+                << content;
             EXPECT_NEAR(std::hypot(g.dirX, g.dirY), 1, kTol) << content;
         }
         EXPECT_EQ(glyphText(*r.page), "AB") << content;
