@@ -252,8 +252,8 @@ private:
     void bfRange() {
         Token a, b, c;
         while (!full() && nextUntil(a, "endbfrange") && nextUntil(b, "endbfrange") && nextUntil(c, "endbfrange")) {
-            uint32_t lo, hi;
-            int l1, l2;
+            uint32_t lo = 0, hi = 0;
+            int l1 = 0, l2 = 0;
             bool okCodes = codeOf(a, lo, l1) && codeOf(b, hi, l2) && hi >= lo;
             if (c.kind == Tok::ArrOpen) {
                 uint64_t code = lo;

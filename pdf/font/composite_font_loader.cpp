@@ -17,6 +17,8 @@ namespace {
 constexpr int kMaxUseCMapDepth = 4;
 // Entries of a W or W2 array we read; a CJK font lists a few thousand.
 constexpr std::size_t kMaxMetricEntries = 1u << 20;
+// CIDs are two-byte values: a CIDToGIDMap longer than this is padding or damage.
+constexpr std::size_t kMaxCids = 1u << 16;
 
 std::shared_ptr<const CMap> loadEncodingCMap(PdfFile& file, const Object& enc, const std::string& fontName, int depth) {
     if (enc.isName()) {
@@ -128,7 +130,7 @@ void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorIn
         Object map = file.get(cidFont, "CIDToGIDMap");
         if (map.isStream()) {
             std::string bytes = file.decode(map);
-            f.cidToGid.resize(bytes.size() / 2);
+            f.cidToGid.resize(std::min<std::size_t>(bytes.size() / 2, kMaxCids));
             for (std::size_t i = 0; i < f.cidToGid.size(); ++i)
                 f.cidToGid[i] = static_cast<uint16_t>((static_cast<unsigned char>(bytes[2 * i]) << 8) | static_cast<unsigned char>(bytes[2 * i + 1]));
         }

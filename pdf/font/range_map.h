@@ -18,12 +18,20 @@ public:
     // Maps [lo, hi] to base, base+1, ...; replaces what earlier calls mapped in that span.
     void add(uint64_t lo, uint64_t hi, uint32_t base) {
         if (hi < lo) return;
+        // Tables arrive mostly sorted and disjoint (the compiled CMaps always): append those
+        // without touching the tree; the first out-of-order range moves everything into it.
+        if (building_.empty() && (sorted_.empty() || lo > sorted_.back().hi)) {
+            sorted_.push_back(Range{lo, hi, base});
+            return;
+        }
+        spill();
         carve(lo, hi);
         building_[lo] = Range{lo, hi, base};
     }
 
     // Removes [lo, hi] from the map, splitting ranges that cross its ends.
     void carve(uint64_t lo, uint64_t hi) {
+        spill();
         auto it = building_.upper_bound(lo);
         if (it != building_.begin()) --it;
         while (it != building_.end() && it->second.lo <= hi) {
@@ -40,6 +48,12 @@ public:
 
     // Moves the build-time map into the lookup vector. Further add() calls start a new build.
     void freeze() {
+        if (building_.empty()) {
+            ranges_.swap(sorted_);
+            sorted_.clear();
+            return;
+        }
+        spill();
         ranges_.clear();
         ranges_.reserve(building_.size());
         for (auto& kv : building_) ranges_.push_back(kv.second);
@@ -56,11 +70,16 @@ public:
         return true;
     }
 
-    bool empty() const { return ranges_.empty() && building_.empty(); }
-    std::size_t buildingSize() const { return building_.size(); }
+    bool empty() const { return ranges_.empty() && building_.empty() && sorted_.empty(); }
     const std::vector<Range>& ranges() const { return ranges_; }
 
 private:
+    void spill() {
+        for (const Range& r : sorted_) building_.emplace_hint(building_.end(), r.lo, r);
+        sorted_.clear();
+    }
+
+    std::vector<Range> sorted_;             // in-order prefix of the build
     std::map<uint64_t, Range> building_;
     std::vector<Range> ranges_;
 };

@@ -84,13 +84,19 @@ std::vector<char32_t> glyphUnicode(const TrueTypeInfo& tt) {
 }
 
 // A code's glyph in a TrueType program without a usable name: (3,0) symbol cmap (codes at
-// F000/F100/F200 + code), then (1,0) Macintosh.
+// F000/F100/F200 + code), then (1,0) Macintosh, then the Unicode cmap.
 uint16_t trueTypeGlyph(const TrueTypeInfo& tt, int code) {
     if (const auto* sym = tt.cmap(3, 0)) {
         for (uint32_t base : {0u, 0xF000u, 0xF100u, 0xF200u})
             if (uint16_t g = sym->glyph(base + static_cast<uint32_t>(code))) return g;
     }
-    if (const auto* mac = tt.cmap(1, 0)) return mac->glyph(static_cast<uint32_t>(code));
+    if (const auto* mac = tt.cmap(1, 0))
+        if (uint16_t g = mac->glyph(static_cast<uint32_t>(code))) return g;
+    // A symbolic font with only a Unicode cmap: producers put the codes there as they are.
+    if (const auto* uni = tt.unicodeCmap()) {
+        for (uint32_t base : {0u, 0xF000u})
+            if (uint16_t g = uni->glyph(base + static_cast<uint32_t>(code))) return g;
+    }
     return 0;
 }
 

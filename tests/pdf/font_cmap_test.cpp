@@ -1,6 +1,7 @@
 // ToUnicode and encoding CMap parsing, and the predefined CJK CMaps compiled into the engine.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,54 @@ TEST(FontCMapPredefined, VerticalFormsOverrideThenFallBack) {
     ASSERT_TRUE(h->cid(0xA14B, 2, ch));
     EXPECT_NE(cv, ch);          // the V map has its own CID for this punctuation
     EXPECT_EQ(cv, 13646u);
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged copies of a realistic CMap (bytes flipped, cut, duplicated) must parse without
+// crashing, and whatever they map must still be looked up safely.
+TEST(FontCMapHostile, MutatedInputs) {
+    const std::string base =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+        "2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
+        "3 beginbfchar <01> <0041> <8001> <D83DDE00> <02> (\\000B) endbfchar\n"
+        "2 beginbfrange <20> <7E> <0020> <8100> <8102> [<4E00> <00660069> <4E01>] endbfrange\n"
+        "1 begincidrange <8000> <80FF> 100 endcidrange\n"
+        "1 beginnotdefrange <00> <1F> 1 endnotdefrange\n"
+        "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+    std::mt19937 rng(12345);
+    CMapParseOptions opts;
+    opts.useCMap = [](const std::string& n) { return predefinedCMap(n); };
+    for (int iter = 0; iter < 3000; ++iter) {
+        std::string s = base;
+        int edits = 1 + static_cast<int>(rng() % 8);
+        for (int e = 0; e < edits && !s.empty(); ++e) {
+            std::size_t at = rng() % s.size();
+            switch (rng() % 4) {
+            case 0: s[at] = static_cast<char>(rng() % 256); break;
+            case 1: s.erase(at, 1 + rng() % 16); break;
+            case 2: s.insert(at, s.substr(rng() % s.size(), rng() % 32)); break;
+            case 3: s.resize(at); break;
+            }
+        }
+        auto cm = parseCMap(s, opts);
+        std::u32string u;
+        uint32_t cid = 0, code = 0;
+        const unsigned char bytes[] = {0x80, 0x01, 0x41, 0xFF};
+        for (uint32_t c : {0x01u, 0x41u, 0x8001u, 0x8101u, 0xFFFFFFFFu}) {
+            if (cm->unicode(c, u)) EXPECT_LT(u.size(), 1024u);
+            cm->cid(c, 2, cid);
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            int len = cm->readCode(bytes + i, 4 - i, code);
+            EXPECT_GE(len, 1);
+            EXPECT_LE(static_cast<std::size_t>(len), 4 - i);
+        }
+    }
 }
 
 }  // namespace
