@@ -18,6 +18,10 @@ std::shared_ptr<Font> loadFont(PdfFile& file, const Object& fontObj) {
     std::string baseFont = file.get(dict, "BaseFont").str();
     try {
         if (subtype == "Type0") return loadCompositeFont(file, dict);
+        if (subtype != "Type3") {
+            if (const char* cmap = mislabelledCjkCMap(file, dict))
+                if (auto f = loadMislabelledCjkFont(file, dict, cmap)) return f;
+        }
         if (subtype == "Type3") return loadSimpleFont(file, dict, SimpleKind::Type3);
         if (subtype == "TrueType") return loadSimpleFont(file, dict, SimpleKind::TrueType);
         if (subtype != "Type1" && subtype != "MMType1")

@@ -136,6 +136,17 @@ TEST(FontLoadUnicode, SourcesInOrder) {
           "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /FontDescriptor << /FontFile2 3 0 R >> >>",
           stream("", std::string("\x00\x01\x00\x00\x00\x00", 6))},
          std::string("\x04\x18", 2), U"\uFFFD"},
+        {"simple font named in Big5 (MingLiU) holds Big5 text",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /#B2#D3#A9#FA#C5#E9 /Encoding /WinAnsiEncoding "
+          "/FirstChar 32 /LastChar 126 /Widths [500] >>"},
+         "A\xA4\xA4\xA4\xE5", U"A\u4E2D\u6587"},
+        {"simple font named in GBK (SimSun,Bold) holds GBK text",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /#CB#CE#CC#E5,Bold /Encoding /WinAnsiEncoding >>"},
+         "\xD6\xD0", U"\u4E2D"},
+        {"embedded font with a Big5 name stays a simple font",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /#B2#D3#A9#FA#C5#E9 /Encoding /WinAnsiEncoding "
+          "/FontDescriptor << /FontFile2 2 0 R >> >>", stream("", "x")},
+         "\xA4", U"\u00A4"},
         {"unknown CMap name reads as Identity-H",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /No-Such-H /DescendantFonts [2 0 R] /ToUnicode /Identity-H >>",
           "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X >>"},
