@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Click-to-temp.txt time of PdfText.exe with the reader control for a generated N-page document
+# (default 500), beside the engine's own command-line time for the same file in the same run.
+# Usage: bench/e2e_click_to_text.sh [PAGES] [NATIVE_BUILD_DIR] [WINDOWS_BUILD_DIR]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+pages=${1:-500}
+native=${2:-$root/build/native}
+win=${3:-$root/build/win32}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 "$root/tests/reader/fixtures/make_fixtures.py" --long "$pages" "$work/doc.pdf"
+echo "document: $pages pages, $(stat -c %s "$work/doc.pdf") bytes"
+
+start=$(date +%s%N)
+"$native/cli/pdftext" "$work/doc.pdf" "$work/cli.txt"
+end=$(date +%s%N)
+echo "engine command line (native): $(( (end - start) / 1000000 )) ms ($(stat -c %s "$work/cli.txt") bytes)"
+
+export WINEPREFIX="$win/prefix-reader"
+"$root/cmake/wine-run.sh" regsvr32 /s "$win/reader/pdfreader.dll"
+xvfb-run -a -s "-screen 0 1024x768x24" "$root/cmake/wine-run.sh" "$win/tests/reader/e2e_click_bench.exe" "Z:$work/doc.pdf"

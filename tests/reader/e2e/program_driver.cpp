@@ -1,0 +1,184 @@
+#include "e2e/program_driver.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace readere2e {
+namespace {
+
+constexpr DWORD kPollMs = 20;
+
+struct FindData {
+    DWORD pid;
+    HWND found;
+    bool box;
+};
+
+BOOL CALLBACK findTopLevel(HWND w, LPARAM lp) {
+    auto* d = reinterpret_cast<FindData*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != d->pid || !IsWindowVisible(w)) return TRUE;
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    const bool isBox = strcmp(cls, "#32770") == 0;
+    if (isBox == d->box) {
+        d->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK collectButtons(HWND w, LPARAM lp) {
+    char cls[32] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    if (_stricmp(cls, "Button") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
+}  // namespace
+
+ProgramDriver::ProgramDriver(const std::string& caseName) {
+    folder_ = std::string(E2E_WORK_DIR) + "\\" + caseName;
+    std::replace(folder_.begin(), folder_.end(), '/', '\\');
+    CreateDirectoryA(E2E_WORK_DIR, nullptr);
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    DeleteFileA(path("1.pdf").c_str());
+    DeleteFileA(path("temp.txt").c_str());
+}
+
+ProgramDriver::~ProgramDriver() {
+    if (pi_.hProcess) {
+        if (alive()) {
+            if (form_) PostMessageA(form_, WM_CLOSE, 0, 0);
+            if (WaitForSingleObject(pi_.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(pi_.hProcess, 1);
+        }
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+    }
+}
+
+void ProgramDriver::copyIn(const std::wstring& from, const char* name) const {
+    std::wstring to(path(name).begin(), path(name).end());
+    CopyFileW(from.c_str(), to.c_str(), FALSE);
+}
+
+std::string ProgramDriver::read(const char* name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool ProgramDriver::exists(const char* name) const { return GetFileAttributesA(path(name).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool ProgramDriver::start(DWORD timeoutMs) {
+    STARTUPINFOA si = {sizeof(si)};
+    std::string cmd = "\"" PDFTEXT_EXE "\"";
+    if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &pi_))
+        return false;
+    WaitForInputIdle(pi_.hProcess, timeoutMs);
+    const DWORD t0 = GetTickCount();
+    while (GetTickCount() - t0 < timeoutMs) {
+        FindData d{pi_.dwProcessId, nullptr, false};
+        EnumWindows(findTopLevel, reinterpret_cast<LPARAM>(&d));
+        if (d.found) {
+            std::vector<HWND> buttons;
+            EnumChildWindows(d.found, collectButtons, reinterpret_cast<LPARAM>(&buttons));
+            if (buttons.size() == 4) {
+                form_ = d.found;
+                return true;
+            }
+        }
+        if (!alive()) return false;
+        Sleep(kPollMs);
+    }
+    return false;
+}
+
+HWND ProgramDriver::button(Command c) const {
+    std::vector<HWND> buttons;
+    EnumChildWindows(form_, collectButtons, reinterpret_cast<LPARAM>(&buttons));
+    std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
+        RECT ra, rb;
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.top < rb.top;
+    });
+    const std::size_t i = std::size_t(c);
+    return i < buttons.size() ? buttons[i] : nullptr;
+}
+
+void ProgramDriver::click(Command c) {
+    HWND b = button(c);
+    RECT r;
+    GetWindowRect(b, &r);
+    SetForegroundWindow(form_);
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    for (INPUT& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = ((r.left + r.right) / 2) * 65535 / (sw - 1);
+        i.mi.dy = ((r.top + r.bottom) / 2) * 65535 / (sh - 1);
+    }
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    SendInput(3, in, sizeof(INPUT));
+}
+
+bool ProgramDriver::waitIdle(DWORD timeoutMs) {
+    // A message sent to the form returns only once the thread reads messages again, i.e. after
+    // the click handler; WaitForInputIdle then covers the queued keys that follow.
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(form_, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result)) return false;
+    Sleep(50);
+    return SendMessageTimeoutA(form_, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+HWND ProgramDriver::waitForBox(DWORD timeoutMs) {
+    const DWORD t0 = GetTickCount();
+    while (GetTickCount() - t0 < timeoutMs) {
+        FindData d{pi_.dwProcessId, nullptr, true};
+        EnumWindows(findTopLevel, reinterpret_cast<LPARAM>(&d));
+        if (d.found) return d.found;
+        Sleep(kPollMs);
+    }
+    return nullptr;
+}
+
+std::string ProgramDriver::boxText(HWND box) const {
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+void ProgramDriver::answerBox(HWND box) { SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }
+
+bool ProgramDriver::alive() const {
+    return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+long ProgramDriver::close(DWORD timeoutMs) {
+    PostMessageA(form_, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    return long(code);
+}
+
+bool waitForFile(const std::string& file, DWORD timeoutMs) {
+    // Only the attributes are read: opening the file could make the program's own create fail.
+    // The program writes the text with one write, so a non-empty size means all of it is there.
+    const DWORD t0 = GetTickCount();
+    while (GetTickCount() - t0 < timeoutMs) {
+        WIN32_FILE_ATTRIBUTE_DATA a;
+        if (GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &a) && (a.nFileSizeLow || a.nFileSizeHigh))
+            return true;
+        Sleep(kPollMs);
+    }
+    return false;
+}
+
+}  // namespace readere2e

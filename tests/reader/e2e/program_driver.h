@@ -1,0 +1,49 @@
+// Runs PdfText.exe in a working folder of its own and uses it as a person would: real clicks on
+// its button windows, its message boxes read and answered.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace readere2e {
+
+// The four commands, by the buttons' order from the top of the form.
+enum class Command { Open = 0, CopyAll = 1, Save = 2, Convert = 3 };
+
+class ProgramDriver {
+public:
+    explicit ProgramDriver(const std::string& caseName);
+    ~ProgramDriver();
+    ProgramDriver(const ProgramDriver&) = delete;
+    ProgramDriver& operator=(const ProgramDriver&) = delete;
+
+    const std::string& folder() const { return folder_; }
+    std::string path(const char* name) const { return folder_ + "\\" + name; }
+    void copyIn(const std::wstring& from, const char* name) const;
+    std::string read(const char* name) const;  // empty if missing
+    bool exists(const char* name) const;
+
+    bool start(DWORD timeoutMs);  // true once the form is shown
+    HWND form() const { return form_; }
+    HWND button(Command c) const;
+    // A mouse click at the button's centre, as the system delivers a person's click.
+    void click(Command c);
+    // Waits until the program has handled everything queued (its thread idle again).
+    bool waitIdle(DWORD timeoutMs);
+    HWND waitForBox(DWORD timeoutMs);
+    std::string boxText(HWND box) const;
+    void answerBox(HWND box);
+    bool alive() const;
+    long close(DWORD timeoutMs);  // exit code, -1 if it did not end
+
+private:
+    std::string folder_;
+    PROCESS_INFORMATION pi_{};
+    HWND form_ = nullptr;
+};
+
+// Waits for the file to exist with content.
+bool waitForFile(const std::string& file, DWORD timeoutMs);
+
+}  // namespace readere2e
