@@ -174,6 +174,12 @@ OpenResult<PdfFile> PdfFile::open(std::shared_ptr<const std::string> bytes, cons
             if (!detail.empty()) f.warn(detail);
             f.cache.clear();  // anything read so far was read without decryption
             f.objectStreams.clear();
+            if (f.repaired && f.security) {
+                // The first indexing read the object streams still encrypted: redo it.
+                for (XrefEntry& x : f.xref)
+                    if (x.kind == XrefEntry::Kind::Compressed) x = XrefEntry();
+                f.indexObjectStreams();
+            }
             return e;
         };
         OpenError se = setupSecurity();

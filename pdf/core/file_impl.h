@@ -43,6 +43,7 @@ struct PdfFile::Impl {
     int loadDepth = 0;                // nested loads (a /Length or object stream inside a load)
     std::unordered_map<int, std::shared_ptr<ObjectStream>> objectStreams;
 
+    bool repaired = false;                       // the table was rebuilt from the scan
     bool scanned = false;                        // the whole-file scan has run
     std::unordered_map<int, std::size_t> found;  // object number -> offset, from the scan
     std::vector<std::size_t> scanTrailers;       // offsets of "trailer" keywords seen by the scan
@@ -72,6 +73,9 @@ struct PdfFile::Impl {
     void scanObjects();
     bool rebuildFromScan();
     bool findCatalog();
+    void indexObjectStreams();
+    std::vector<int> newestFirst();
+    bool headLooksLike(int num, std::string_view marker);
 
     // decoding shared by decode() and xref streams
     std::string decodeStream(const Object& stream, bool* complete);

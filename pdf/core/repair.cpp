@@ -13,6 +13,8 @@ bool isWs(char c) { return Parser::isSpace(static_cast<unsigned char>(c)); }
 
 // Digits of an object or generation number; more than this is not one.
 constexpr std::size_t kMaxNumberDigits = 10;
+// Bytes of an object looked at for "/XRef" or "/ObjStm" before it is parsed.
+constexpr std::size_t kHeadWindow = 4096;
 
 // Given the offset of "obj", walks back over "num gen " and returns the offset of num.
 bool objectHeaderBefore(std::string_view d, std::size_t objAt, std::size_t& numAt, int64_t& num) {
@@ -52,6 +54,7 @@ void PdfFile::Impl::scanObjects() {
 bool PdfFile::Impl::rebuildFromScan() {
     if (!scanned) scanObjects();
     warn("cross-reference data rebuilt by scanning the file");
+    repaired = true;
     xref.clear();
     cache.clear();
     objectStreams.clear();
@@ -76,46 +79,63 @@ bool PdfFile::Impl::rebuildFromScan() {
         for (const auto& kv : item.object.dict().entries())
             if (!trailer.has(kv.first) && kv.first != "Prev" && kv.first != "XRefStm") trailer.set(kv.first, kv.second);
     }
-    // Cross-reference streams carry the trailer keys in their dictionary; objects stored in
-    // object streams are found through them or through the object streams themselves.
-    std::vector<int> nums;
-    for (const auto& f : found) nums.push_back(f.first);
-    std::sort(nums.begin(), nums.end(), [&](int a, int b) { return found[a] > found[b]; });  // newest first
-    for (int num : nums) {
-        std::size_t at = found[num];
-        // Cheap test on the text before parsing: most objects are neither.
-        std::size_t end = data.find("endobj", at);
-        std::string_view head = data.substr(at, std::min<std::size_t>(end == std::string_view::npos ? data.size() - at : end - at, 4096));
-        bool xrefStm = head.find("/XRef") != std::string_view::npos;
-        bool objStm = head.find("/ObjStm") != std::string_view::npos;
-        if (!xrefStm && !objStm) continue;
+    // Cross-reference streams carry the trailer keys in their dictionary.
+    for (int num : newestFirst()) {
+        if (!headLooksLike(num, "/XRef")) continue;
         Object o = load(num);
-        if (!o.isStream()) continue;
-        if (o["Type"].isName("XRef")) {
-            for (const auto& kv : o.dict().entries())
-                if (!trailer.has(kv.first) && (kv.first == "Root" || kv.first == "Info" || kv.first == "Encrypt" || kv.first == "ID"))
-                    trailer.set(kv.first, kv.second);
-        } else if (o["Type"].isName("ObjStm")) {
-            Object dummy;
-            loadCompressed(num, 0, -1, dummy);  // indexes the stream
-            auto os = objectStreams[num];
-            if (!os) continue;
-            for (std::size_t i = 0; i < os->entries.size(); ++i) {
-                int n = os->entries[i].first;
-                if (static_cast<std::size_t>(n) >= limits.maxObjects) continue;
-                if (static_cast<std::size_t>(n) >= xref.size()) xref.resize(static_cast<std::size_t>(n) + 1);
-                if (xref[static_cast<std::size_t>(n)].kind != XrefEntry::Kind::Unset) continue;
-                XrefEntry e;
-                e.kind = XrefEntry::Kind::Compressed;
-                e.offset = static_cast<uint64_t>(num);
-                e.index = static_cast<uint32_t>(i);
-                xref[static_cast<std::size_t>(n)] = e;
-            }
-        }
+        if (!o.isStream() || !o["Type"].isName("XRef")) continue;
+        for (const auto& kv : o.dict().entries())
+            if (!trailer.has(kv.first) && (kv.first == "Root" || kv.first == "Info" || kv.first == "Encrypt" || kv.first == "ID"))
+                trailer.set(kv.first, kv.second);
     }
+    indexObjectStreams();
     for (const auto& kv : oldTrailer.entries())
         if (!trailer.has(kv.first)) trailer.set(kv.first, kv.second);
     return !found.empty();
+}
+
+std::vector<int> PdfFile::Impl::newestFirst() {
+    std::vector<std::pair<std::size_t, int>> byOffset;
+    for (const auto& f : found) byOffset.emplace_back(f.second, f.first);
+    std::sort(byOffset.rbegin(), byOffset.rend());
+    std::vector<int> nums;
+    for (const auto& b : byOffset) nums.push_back(b.second);
+    return nums;
+}
+
+bool PdfFile::Impl::headLooksLike(int num, std::string_view marker) {
+    // Cheap test on the text of the object's dictionary before parsing it.
+    auto f = found.find(num);
+    if (f == found.end()) return false;
+    std::size_t at = f->second;
+    std::size_t end = data.find("endobj", at);
+    std::size_t len = std::min<std::size_t>(end == std::string_view::npos ? data.size() - at : end - at, kHeadWindow);
+    return data.substr(at, len).find(marker) != std::string_view::npos;
+}
+
+void PdfFile::Impl::indexObjectStreams() {
+    // Objects stored in object streams found by the scan fill the numbers the scan left empty.
+    // Runs again once decryption is set up, since object streams are encrypted streams.
+    for (int num : newestFirst()) {
+        if (!headLooksLike(num, "/ObjStm")) continue;
+        Object o = load(num);
+        if (!o.isStream() || !o["Type"].isName("ObjStm")) continue;
+        Object dummy;
+        loadCompressed(num, 0, -1, dummy);  // decodes and indexes the stream
+        auto os = objectStreams[num];
+        if (!os) continue;
+        for (std::size_t i = 0; i < os->entries.size(); ++i) {
+            int n = os->entries[i].first;
+            if (static_cast<std::size_t>(n) >= limits.maxObjects) continue;
+            if (static_cast<std::size_t>(n) >= xref.size()) xref.resize(static_cast<std::size_t>(n) + 1);
+            if (xref[static_cast<std::size_t>(n)].kind != XrefEntry::Kind::Unset) continue;
+            XrefEntry e;
+            e.kind = XrefEntry::Kind::Compressed;
+            e.offset = static_cast<uint64_t>(num);
+            e.index = static_cast<uint32_t>(i);
+            xref[static_cast<std::size_t>(n)] = e;
+        }
+    }
 }
 
 bool PdfFile::Impl::findCatalog() {

@@ -371,3 +371,15 @@ TEST(CoreFile, CorpusOpensOrFailsTyped) {
     }
     EXPECT_GT(opened, static_cast<int>(names.size()) * 9 / 10);
 }
+
+TEST(CoreFile, RepairFindsObjectsInsideObjectStreams) {
+    // The scan sees only the object streams; what they hold must come back, decrypted too.
+    for (const char* name : {"object_streams.pdf", "object_streams_aes.pdf"}) {
+        std::string s = readFixture(name);
+        s.resize(s.rfind("startxref"));
+        auto r = openBytes(s);
+        ASSERT_TRUE(r) << name << ": " << describe(r.error);
+        EXPECT_EQ(firstPageContent(*r.value), "BT /F1 12 Tf 72 712 Td (Hello encrypted world) Tj ET\n") << name;
+        EXPECT_EQ(r.value->get(r.value->trailer(), "Info")["Title"].str(), "Secret title") << name;
+    }
+}
