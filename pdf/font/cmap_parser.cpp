@@ -9,12 +9,16 @@ namespace pdf {
 
 namespace {
 
-// Entries one CMap may define; real ones have < 100k (the largest predefined ones ~20k ranges).
-constexpr std::size_t kMaxEntries = 1u << 21;
+// Entries one CMap may define: a large CJK ToUnicode has ~60k, the largest predefined CMap ~20k
+// ranges. Each costs a tree node while building, which a 32-bit process must keep bounded.
+constexpr std::size_t kMaxEntries = 1u << 18;
 // A bfrange with a multi-character destination becomes one entry per code; beyond this it is damage.
 constexpr uint32_t kMaxExpandedRange = 1u << 16;
 // Length of a literal or hex string token we keep (destinations are a few code units).
-constexpr std::size_t kMaxTokenBytes = 1024;
+constexpr std::size_t kMaxTokenBytes = 256;
+// Code points all multi-character destinations of one CMap may hold together (ligatures and
+// decompositions take a few each); bounds memory against a CMap of long destinations.
+constexpr std::size_t kMaxStringChars = 1u << 20;
 
 enum class Tok { End, Hex, Str, Name, Num, Word, ArrOpen, ArrClose, Other };
 
@@ -187,6 +191,18 @@ public:
 
 private:
     bool full() const { return cm_.entryCount() >= kMaxEntries; }
+
+    void addString(uint32_t code, std::u32string dst) {
+        if (dst.size() > 1) {
+            if (stringChars_ + dst.size() > kMaxStringChars) {
+                if (!stringsFull_) warn("CMap: too much multi-character text, rest ignored");
+                stringsFull_ = true;
+                return;
+            }
+            stringChars_ += dst.size();
+        }
+        cm_.addUnicodeString(code, std::move(dst));
+    }
     void warn(const std::string& m) { if (opts_.warn) opts_.warn(m); }
 
     // Reads tokens until `end`; returns false at the end of input.
@@ -245,7 +261,7 @@ private:
             }
             if (b.kind != Tok::Hex && b.kind != Tok::Str) { warn("CMap: bad bfchar"); continue; }
             std::u32string dst = destOf(b);
-            if (!dst.empty()) cm_.addUnicodeString(code, std::move(dst));
+            if (!dst.empty()) addString(code, std::move(dst));
         }
     }
 
@@ -261,7 +277,7 @@ private:
                 while (nextUntil(d, "endbfrange") && d.kind != Tok::ArrClose) {
                     if (okCodes && code <= hi && (d.kind == Tok::Hex || d.kind == Tok::Str)) {
                         std::u32string dst = destOf(d);
-                        if (!dst.empty()) cm_.addUnicodeString(static_cast<uint32_t>(code), std::move(dst));
+                        if (!dst.empty()) addString(static_cast<uint32_t>(code), std::move(dst));
                     }
                     ++code;
                     if (full()) return;
@@ -282,8 +298,8 @@ private:
             for (uint64_t code = lo; code <= hi; ++code) {
                 std::u32string s = dst;
                 s.back() += static_cast<char32_t>(code - lo);
-                cm_.addUnicodeString(static_cast<uint32_t>(code), std::move(s));
-                if (full()) return;
+                addString(static_cast<uint32_t>(code), std::move(s));
+                if (full() || stringsFull_) return;
             }
         }
     }
@@ -319,6 +335,8 @@ private:
     CMap& cm_;
     std::string registry_, ordering_;
     int supplement_ = 0;
+    std::size_t stringChars_ = 0;
+    bool stringsFull_ = false;
 };
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 
 // Embedded CMaps naming other CMap streams (/UseCMap) nest at most this deep.
 constexpr int kMaxUseCMapDepth = 4;
-// Entries of a W or W2 array we read; a CJK font lists a few thousand.
-constexpr std::size_t kMaxMetricEntries = 1u << 20;
+// Entries of a W or W2 array we read; a CJK font lists a few thousand, and CIDs stop at 65535.
+constexpr std::size_t kMaxMetricEntries = 1u << 17;
 // CIDs are two-byte values: a CIDToGIDMap longer than this is padding or damage.
 constexpr std::size_t kMaxCids = 1u << 16;
 
