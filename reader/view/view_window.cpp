@@ -384,8 +384,9 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
                 const PageDrawing& drawing = doc_->drawing(i);
                 painter.paint(drawing);
                 if (selectAll_) painter.tintGlyphs(drawing, kSelectionTint);
-            } catch (const std::bad_alloc&) {
-                // A page too large to draw stays blank; the rest of the view is still useful.
+            } catch (...) {
+                // A page the engine cannot draw (too large, broken) stays blank; the rest of
+                // the view is still useful, and the paint must end with EndPaint.
             }
             if (highlight_ && highlight_->first == i) painter.tintRect(highlight_->second, kHighlightTint);
         }

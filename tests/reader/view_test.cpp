@@ -1,0 +1,122 @@
+// What the view draws, read back from the window's pixels: page, text, fills, the selection
+// tint. Set READER_SHOW_MS to keep each window open for a screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host/hosted_control.h"
+
+using namespace readertest;
+
+namespace {
+
+// Geometry of the view (see view/layout.h, view_window.cpp): toolbar strip and page gap.
+constexpr int kToolbar = 22;
+constexpr int kGap = 8;
+
+struct Probe {
+    HWND w;
+    float scale;
+    int left;
+    // Device point of a point on page 1 given in PDF user space (y up, page height 792).
+    POINT at(float x, float yUp) const {
+        return POINT{left + int(x * scale), kToolbar + kGap + int((792 - yUp) * scale)};
+    }
+};
+
+Probe probe(HWND w) {
+    RECT c;
+    GetClientRect(w, &c);
+    // Fit to width: the page spans the client width less a gap at each side.
+    return Probe{w, float(c.right - 2 * kGap) / 612.0f, kGap};
+}
+
+COLORREF pixel(HWND w, POINT p) {
+    HDC dc = GetDC(w);
+    COLORREF c = GetPixel(dc, p.x, p.y);
+    ReleaseDC(w, dc);
+    return c;
+}
+
+int darkPixels(HWND w, RECT r) {
+    HDC dc = GetDC(w);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) ++n;
+        }
+    ReleaseDC(w, dc);
+    return n;
+}
+
+int bluishPixels(HWND w, RECT r) {
+    HDC dc = GetDC(w);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            COLORREF c = GetPixel(dc, x, y);
+            if (GetBValue(c) > GetRValue(c) + 40) ++n;
+        }
+    ReleaseDC(w, dc);
+    return n;
+}
+
+void showForScreenshot(HostedControl& host) {
+    if (const char* ms = std::getenv("READER_SHOW_MS")) pumpFor(DWORD(std::atoi(ms)), &host.site());
+}
+
+void settle(HostedControl& host) {
+    InvalidateRect(host.window(), nullptr, FALSE);
+    UpdateWindow(host.window());
+    pumpFor(100, &host.site());
+}
+
+}  // namespace
+
+TEST(View, DrawsFillsStrokesAndText) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("drawing.pdf")));
+    settle(host);
+    const Probe p = probe(host.window());
+    // Inside the blue rectangle (72,500)-(272,580).
+    const COLORREF blue = pixel(host.window(), p.at(172, 540));
+    EXPECT_NEAR(GetRValue(blue), 51, 12);
+    EXPECT_NEAR(GetGValue(blue), 102, 12);
+    EXPECT_NEAR(GetBValue(blue), 204, 12);
+    // Paper away from any drawing is white.
+    EXPECT_EQ(pixel(host.window(), p.at(560, 200)), RGB(255, 255, 255));
+    // The text line at the top of the page leaves ink.
+    const POINT a = p.at(72, 735), b = p.at(260, 715);
+    EXPECT_GT(darkPixels(host.window(), RECT{a.x, a.y, b.x, b.y}), 10);
+    // The image (96 x 96 at 72,360) is drawn, not left white.
+    EXPECT_NE(pixel(host.window(), p.at(84, 444)), RGB(255, 255, 255));
+    showForScreenshot(host);
+}
+
+TEST(View, DrawsChineseGlyphs) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("chinese.pdf")));
+    settle(host);
+    const Probe p = probe(host.window());
+    const POINT a = p.at(72, 716), b = p.at(72 + 6 * 16, 696);
+    EXPECT_GT(darkPixels(host.window(), RECT{a.x, a.y, b.x, b.y}), 10);
+    showForScreenshot(host);
+}
+
+TEST(View, SelectAllTintsTheText) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("hello.pdf")));
+    settle(host);
+    const Probe p = probe(host.window());
+    // The first line's area: no bluish pixel before Ctrl+A, many after.
+    const POINT a = p.at(70, 735), b = p.at(200, 715);
+    const RECT line = {a.x, a.y, b.x, b.y};
+    EXPECT_EQ(bluishPixels(host.window(), line), 0);
+    SetFocus(host.window());
+    pressCtrl('A');
+    pumpFor(300, &host.site());
+    settle(host);
+    EXPECT_GT(bluishPixels(host.window(), line), 20);
+    showForScreenshot(host);
+}
