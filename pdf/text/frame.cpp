@@ -7,6 +7,7 @@
 namespace pdf::text {
 
 Frame frameOf(const Glyph& g) {
+    if (g.dirX == 1 && g.dirY == 0 && !g.vertical) return Frame{};  // the common case, no trigonometry
     float dx = g.dirX, dy = g.dirY;
     float len = std::sqrt(dx * dx + dy * dy);
     if (!(len > 1e-6f) || !std::isfinite(len)) {

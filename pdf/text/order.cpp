@@ -74,7 +74,10 @@ private:
         if (idx.empty()) return;
         if (idx.size() == 1 || depth >= kMaxCutDepth) return leaf(idx, column);
 
-        std::vector<float> cuts = columnCuts(coverage(idx), ref_);
+        bool severalRows = false;
+        for (uint32_t i : idx) severalRows = severalRows || lines_[i].row != lines_[idx[0]].row;
+        std::vector<float> cuts;
+        if (severalRows) cuts = columnCuts(coverage(idx), ref_);
         if (!cuts.empty()) {
             std::vector<std::vector<uint32_t>> cols(cuts.size() + 1);
             for (uint32_t i : idx) {  // idx is sorted along: columns fill in order
@@ -100,24 +103,46 @@ private:
         bandStart.push_back(idx.size());
 
         // Zones: consecutive bands stay together while their union still splits into columns.
-        std::vector<std::vector<uint32_t>> zones;
-        std::vector<uint32_t> zone, band;
-        Coverage zoneCov;
-        for (size_t b = 0; b + 1 < bandStart.size(); ++b) {
+        // A column's first rows may be too narrow to show the cut (a short heading beside the
+        // other column's first line): look a few bands ahead before closing the zone.
+        const size_t bands = bandStart.size() - 1;
+        std::vector<Coverage> cov(bands);
+        std::vector<uint32_t> band;
+        for (size_t b = 0; b < bands; ++b) {
             band.assign(idx.begin() + bandStart[b], idx.begin() + bandStart[b + 1]);
-            Coverage bandCov = coverage(band);
+            cov[b] = coverage(band);
+        }
+        auto splits = [&](const Coverage& c) {
+            return c.size() <= static_cast<size_t>(kMaxZoneIntervals) && !columnCuts(c, ref_).empty();
+        };
+        std::vector<std::vector<uint32_t>> zones;
+        std::vector<uint32_t> zone;
+        Coverage zoneCov;
+        auto take = [&](size_t b) {
+            zone.insert(zone.end(), idx.begin() + bandStart[b], idx.begin() + bandStart[b + 1]);
+        };
+        for (size_t b = 0; b < bands; ++b) {
             if (!zone.empty()) {
-                Coverage both = unite(zoneCov, bandCov);
-                if (both.size() <= static_cast<size_t>(kMaxZoneIntervals) && !columnCuts(both, ref_).empty()) {
-                    zone.insert(zone.end(), band.begin(), band.end());
-                    zoneCov.swap(both);
+                Coverage ahead = unite(zoneCov, cov[b]);
+                size_t last = b;
+                bool joined = splits(ahead);
+                for (size_t k = b + 1; !joined && k < bands && k <= b + kZoneLookahead; ++k) {
+                    ahead = unite(ahead, cov[k]);
+                    if (ahead.size() > static_cast<size_t>(kMaxZoneIntervals)) break;
+                    joined = splits(ahead);
+                    last = k;
+                }
+                if (joined) {
+                    for (size_t k = b; k <= last; ++k) take(k);
+                    zoneCov.swap(ahead);
+                    b = last;
                     continue;
                 }
                 zones.push_back(std::move(zone));
                 zone.clear();
             }
-            zone = band;
-            zoneCov.swap(bandCov);
+            take(b);
+            zoneCov = cov[b];
         }
         zones.push_back(std::move(zone));
         if (zones.size() == 1) return leaf(zones[0], column);

@@ -26,9 +26,10 @@ constexpr float kDirectionStepDegrees = 2.0f;
 // only Td-made super/subscripts (0.3-0.4 em) need the slack; the next line sits >= 1 em away.
 constexpr float kLineBaselineTolerance = 0.5f;
 // A jump along the line larger than this ends a line fragment: two columns whose baselines
-// agree must not fuse into one line. Word spaces stay well below (0.2-0.35 em, justified
-// text rarely 0.6 em); fragments of one line meet again when no column cut separates them.
-constexpr float kLineSplitGap = 1.0f;
+// agree must not fuse into one line. Typeset two-column pages often leave a gutter of only
+// 10 pt, 0.8-1 em of 10-12 pt text. Loose word spaces of justified text can exceed it; their
+// fragments meet again (with a space) when no column cut separates them.
+constexpr float kLineSplitGap = 0.7f;
 
 // --- words ---------------------------------------------------------------------------------
 // A gap along the line above this is a word space. Tracking stays below 0.1 em, word spaces of
@@ -40,10 +41,10 @@ constexpr float kExplicitSpaceMinGap = 0.03f;
 // Between a CJK character and a Latin one only a clear gap is a space: typesetting leaves a
 // narrow gap there that nobody typed.
 constexpr float kCjkLatinGap = 0.25f;
-// Between two CJK characters only a gap of nearly a whole character is a space: justified
-// Chinese spreads characters by up to about half a character and users read inserted spaces
-// as garbage.
-constexpr float kCjkGap = 0.8f;
+// Between two CJK characters only a gap of well over half a character is a space: justified
+// Chinese spreads characters by up to about half a character and users read inserted spaces as
+// garbage. Below kLineSplitGap so that the word stage decides it, not the fragment split.
+constexpr float kCjkGap = 0.6f;
 // Letter-spaced headings: when every gap of a fragment exceeds this share of kWordGap, the word
 // threshold rises to kLetterSpacingFactor times the smallest gap, capped at kLetterSpacingCap.
 constexpr float kLetterSpacedShare = 0.8f;
@@ -54,8 +55,10 @@ constexpr float kLetterSpacingCap = 0.4f;
 constexpr int kLetterSpacingMinGaps = 6;
 
 // --- reading order -------------------------------------------------------------------------
-// A vertical empty band at least this wide (of the region's median size) may separate columns.
-constexpr float kColumnGapMin = 1.0f;
+// A vertical empty band at least this wide (of the median size of the direction's text) may
+// separate columns; as narrow as kLineSplitGap so that every fragment split can be a gutter.
+// A cut also needs at least two rows: a single line is never read as columns.
+constexpr float kColumnGapMin = 0.7f;
 // Each column must be at least this wide: narrower "columns" are list numbers, labels or table
 // cells, read across with their row rather than down.
 constexpr float kColumnMinWidth = 10.0f;
@@ -72,6 +75,10 @@ constexpr int kMaxCutDepth = 24;
 // A region merges bands while their union still has a column cut; beyond this many covered
 // x-intervals the layout is not columns and merging stops (bounds the work per band).
 constexpr int kMaxZoneIntervals = 256;
+// A zone that cannot take the next band looks this many bands further before it closes: the
+// first rows of a column section may be too narrow to show the gutter (a short heading beside
+// the other column's first line). Small, so a title across the gutter still closes its zone.
+constexpr int kZoneLookahead = 3;
 
 // --- blocks --------------------------------------------------------------------------------
 // Consecutive lines whose baselines are at most this far apart (of the larger size) belong to

@@ -76,8 +76,8 @@ TEST_P(TextLinesJump, SplitsFragments) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextLinesJump,
                          ::testing::Values(JumpCase{"word space", 0.3f, {"leftright@0"}},
-                                           JumpCase{"0.9 em", 0.9f, {"leftright@0"}},
-                                           JumpCase{"1.1 em", 1.1f, {"left@0", "right@0"}},
+                                           JumpCase{"0.6 em", 0.6f, {"leftright@0"}},
+                                           JumpCase{"0.8 em", 0.8f, {"left@0", "right@0"}},
                                            JumpCase{"column gutter", 3.0f, {"left@0", "right@0"}}),
                          [](const ::testing::TestParamInfo<JumpCase>& info) { return "case" + std::to_string(info.index); });
 

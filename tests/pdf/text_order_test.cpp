@@ -64,12 +64,24 @@ TEST_P(TextOrderColumns, CutOrRows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextOrderColumns,
-    ::testing::Values(ColumnCase{"wide columns, gutter 0.8 em: one line", 20, 0.8f, false},
-                      ColumnCase{"wide columns, gutter 1.5 em", 20, 1.5f, true},
+    ::testing::Values(ColumnCase{"wide columns, gutter 0.6 em: one line", 20, 0.6f, false},
+                      ColumnCase{"wide columns, gutter 0.8 em", 20, 0.8f, true},
+                      ColumnCase{"wide columns, 10 pt gutter", 20, 1.0f, true},
                       ColumnCase{"wide columns, gutter 3 em", 20, 3.0f, true},
                       ColumnCase{"9 em parts: rows", 9, 3.0f, false},
                       ColumnCase{"11 em parts: columns", 11, 3.0f, true}),
     [](const ::testing::TestParamInfo<ColumnCase>& info) { return "case" + std::to_string(info.index); });
+
+// One line is never read as columns, however wide its gap.
+TEST(TextOrder, SingleLineWithWideGapStaysOneRow) {
+    PageBuilder b;
+    float pen = b.text(repeat('a', 30), 72, 100);
+    b.text(repeat('b', 30), pen + 30, 100);
+    b.text(repeat('c', 90), 72, 200);  // another zone below
+    std::vector<std::string> r = rows(b.page);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].substr(0, 62), repeat('a', 30) + "+" + repeat('b', 30) + "#");
+}
 
 TEST(TextOrder, ThreeColumnsLeftToRight) {
     PageBuilder b;

@@ -72,6 +72,23 @@ TEST(TextPage, HeaderAcrossColumnsAndAlignedParagraphGaps) {
               "Page 1 footer spanning the whole width of the text area|");
 }
 
+// A short heading at the top of the left column, beside the right column's first line: the
+// gutter shows only in the rows below it.
+TEST(TextPage, ShortHeadingBesideTheOtherColumn) {
+    PageBuilder b;
+    Style head;
+    head.size = 14;
+    b.text("Centred date line over both", 150, 60);
+    b.text("Abstract", 72, 100, head);
+    paragraph(b, {"right column continues here", "and goes on for a while"}, 310, 100);
+    paragraph(b, {"Left column first body line", "left column second body line"}, 72, 124);
+    paragraph(b, {"right column third line too", "right column fourth line"}, 310, 124);
+    EXPECT_EQ(page(b),
+              "Centred date line over both||Abstract||Left column first body line|left column second body line||"
+              "right column continues here|and goes on for a while|right column third line too|"
+              "right column fourth line|");
+}
+
 // Columns whose baselines do not line up (different leading) are also kept apart.
 TEST(TextPage, ColumnsWithUnrelatedBaselines) {
     PageBuilder b;

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         GapCase{"just below threshold", "ab", false, 0, 0.13f, "cd", "abcd"},
         GapCase{"condensed word space 0.17 em", "ab", false, 0, 0.17f, "cd", "ab cd"},
         GapCase{"word space 0.2 em", "ab", false, 0, 0.2f, "cd", "ab cd"},
-        GapCase{"wide justified space 0.7 em", "ab", false, 0, 0.7f, "cd", "ab cd"},
+        GapCase{"wide justified space 0.65 em", "ab", false, 0, 0.65f, "cd", "ab cd"},
         GapCase{"overlap is not a space", "ab", false, 0, -0.1f, "cd", "abcd"},
         // Explicit spaces: one space, whatever the TJ gap adds.
         GapCase{"explicit space", "ab", true, 0.25f, 0.0f, "cd", "ab cd"},
@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         GapCase{"trailing explicit space", "ab", true, 0.25f, 0.0f, "", "ab"},
         // CJK: no space between ideographs unless the gap exceeds a whole character.
         GapCase{"justified Chinese 0.3 em", "中文", false, 0, 0.3f, "字", "中文字"},
-        GapCase{"Chinese 0.7 em", "中文", false, 0, 0.7f, "字", "中文字"},
-        GapCase{"Chinese 0.9 em", "中文", false, 0, 0.9f, "字", "中文 字"},
+        GapCase{"Chinese 0.5 em", "中文", false, 0, 0.5f, "字", "中文字"},
+        GapCase{"Chinese 0.65 em", "中文", false, 0, 0.65f, "字", "中文 字"},
         GapCase{"Chinese gap over one character", "中文", false, 0, 1.05f, "字", "中文/字"},
         GapCase{"Chinese then Latin 0.2 em", "中文", false, 0, 0.2f, "PDF", "中文PDF"},
         GapCase{"Chinese then Latin 0.3 em", "中文", false, 0, 0.3f, "PDF", "中文 PDF"},
@@ -87,7 +87,7 @@ TEST(TextWords, ChineseGapBelowLineSplitStaysOneFragment) {
     Style st;
     st.adv = 1.0f;
     float pen = b.text("中文", 72, 100, st);
-    b.text("字", pen + 0.75f * st.size, 100, st);
+    b.text("字", pen + 0.55f * st.size, 100, st);
     EXPECT_EQ(words(b.page), "中文字");
 }
 
