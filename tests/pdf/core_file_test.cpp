@@ -305,6 +305,16 @@ TEST(CoreFile, EncryptedFixturesDecrypt) {
     }
 }
 
+TEST(CoreFile, ClearTextMetadataIsNotDecrypted) {
+    const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><dc:title>Plain metadata</dc:title></x:xmpmeta>";
+    for (const char* name : {"aes_128_clear_metadata.pdf", "aes_128.pdf", "source.pdf"}) {
+        auto r = openBytes(readFixture(name));
+        ASSERT_TRUE(r) << name;
+        Object root = r.value->get(r.value->trailer(), "Root");
+        EXPECT_EQ(r.value->decode(r.value->get(root.dict(), "Metadata")), xmp) << name;
+    }
+}
+
 TEST(CoreFile, ObjectStreamFixture) {
     auto r = openBytes(readFixture("object_streams.pdf"));
     ASSERT_TRUE(r);
