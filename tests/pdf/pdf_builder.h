@@ -6,7 +6,6 @@
 //   int content = b.add(pdftest::stream("", "BT /F1 12 Tf (Hi) Tj ET"));
 //   ... b.build(catalog)
 #pragma once
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,10 +39,9 @@ public:
         }
         const std::size_t xref = out.size();
         out += "xref\n0 " + std::to_string(bodies_.size() + 1) + "\n0000000000 65535 f \n";
-        char line[32];
         for (std::size_t off : offsets) {
-            std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
-            out += line;
+            std::string digits = std::to_string(off);
+            out += std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits + " 00000 n \n";
         }
         out += "trailer\n<< /Size " + std::to_string(bodies_.size() + 1) + " /Root " + ref(root) + " " +
                trailerExtra + " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
