@@ -26,7 +26,7 @@ TEST(ApplicationTitle, FileNameCutAtFirstDotRestLowerCase) {
 }
 
 TEST(ApplicationTitle, IsThisExecutablesName) {
-    EXPECT_EQ(Application->Title().str(), "Vcl_tests");
+    EXPECT_EQ(Application->Title().str(), "vcl_tests");  // the first character keeps its case
 }
 
 struct BoxTextCase {
