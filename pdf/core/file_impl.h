@@ -17,6 +17,7 @@ namespace pdf {
 struct XrefEntry {
     enum class Kind : uint8_t { Unset, Free, Offset, Compressed };
     Kind kind = Kind::Unset;
+    uint16_t section = 0;  // which cross-reference section set it (hybrid files, see setEntry)
     int gen = 0;
     uint32_t index = 0;   // Compressed: index inside the object stream
     uint64_t offset = 0;  // Offset: byte offset as written; Compressed: object stream number
@@ -68,6 +69,8 @@ struct PdfFile::Impl {
     bool parseXrefTable(std::size_t offset, Dict& sectionTrailer);
     bool parseXrefStream(const Object& stream);
     void setEntry(int num, const XrefEntry& e);  // keeps the newer entry
+    uint16_t section = 0;                         // section being read
+    bool hybridStream = false;                    // reading the XRefStm of section `section`
 
     // repair.cpp
     void scanObjects();

@@ -36,7 +36,7 @@ bool PdfFile::Impl::loadXrefChain() {
     if (!readOffset(data, sx + 9, start)) return false;
 
     // Reads one section at a written offset (tried with and without the header shift).
-    auto section = [&](uint64_t off, Dict& tr) -> bool {
+    auto readSection = [&](uint64_t off, Dict& tr) -> bool {
         for (std::size_t shift : {base, std::size_t{0}}) {
             if (off + shift >= data.size()) continue;
             std::size_t at = static_cast<std::size_t>(off) + shift;
@@ -66,7 +66,8 @@ bool PdfFile::Impl::loadXrefChain() {
         }
         if (visited.size() > kMaxSections) break;
         Dict tr;
-        if (!section(off, tr)) {
+        ++section;
+        if (!readSection(off, tr)) {
             if (first) return false;
             warn("unreadable earlier cross-reference section");
             break;
@@ -77,7 +78,9 @@ bool PdfFile::Impl::loadXrefChain() {
         const Object& xs = tr.get("XRefStm");
         if (xs.isInt() && xs.integer() >= 0 && !visited.count(static_cast<uint64_t>(xs.integer()))) {
             Dict ignored;
-            if (!section(static_cast<uint64_t>(xs.integer()), ignored)) warn("unreadable /XRefStm stream");
+            hybridStream = true;
+            if (!readSection(static_cast<uint64_t>(xs.integer()), ignored)) warn("unreadable /XRefStm stream");
+            hybridStream = false;
         }
         const Object& prev = tr.get("Prev");
         if (!prev.isNumber() || prev.integer() < 0) break;

@@ -22,8 +22,15 @@ bool readUint(std::string_view d, std::size_t& p, int64_t& v) {
 void PdfFile::Impl::setEntry(int num, const XrefEntry& e) {
     if (num < 0 || static_cast<std::size_t>(num) >= limits.maxObjects) return;
     if (static_cast<std::size_t>(num) >= xref.size()) xref.resize(static_cast<std::size_t>(num) + 1);
-    // Sections are read newest first: an entry already set belongs to a later update.
-    if (xref[static_cast<std::size_t>(num)].kind == XrefEntry::Kind::Unset) xref[static_cast<std::size_t>(num)] = e;
+    // Sections are read newest first: an entry already set belongs to a later update. In a
+    // hybrid file the table marks objects stored in object streams as free for old readers;
+    // its own XRefStm then says where they really are.
+    XrefEntry& cur = xref[static_cast<std::size_t>(num)];
+    if (cur.kind == XrefEntry::Kind::Unset ||
+        (hybridStream && cur.kind == XrefEntry::Kind::Free && cur.section == section && e.kind != XrefEntry::Kind::Free)) {
+        cur = e;
+        cur.section = section;
+    }
 }
 
 bool PdfFile::Impl::parseXrefTable(std::size_t offset, Dict& sectionTrailer) {

@@ -253,12 +253,14 @@ std::string xrefStreamFile(bool predictor, bool hybrid) {
     // Hybrid: a classic table for 1..4 whose trailer names the stream for the rest.
     std::string s = b.bytes();
     std::size_t tableAt = s.size();
-    s += "xref\n0 5\n0000000000 65535 f \n";
+    // Objects 5..8 are listed as free, the way hybrid writers hide them from old readers.
+    s += "xref\n0 9\n0000000000 65535 f \n";
     for (int i = 1; i <= 4; ++i) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", b.offsetOf(i));
         s += buf;
     }
+    for (int i = 5; i <= 8; ++i) s += "0000000000 00001 f \n";
     s += "trailer\n<< /Size 9 /Root 1 0 R /XRefStm " + std::to_string(xrefAt) + " >>\nstartxref\n" +
          std::to_string(tableAt) + "\n%%EOF\n";
     return s;
