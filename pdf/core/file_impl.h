@@ -69,6 +69,7 @@ struct PdfFile::Impl {
     bool parseXrefTable(std::size_t offset, Dict& sectionTrailer);
     bool parseXrefStream(const Object& stream);
     void setEntry(int num, const XrefEntry& e);  // keeps the newer entry
+    std::size_t maxObjectNumber() const;
     uint16_t section = 0;                         // section being read
     bool hybridStream = false;                    // reading the XRefStm of section `section`
 

@@ -64,7 +64,7 @@ bool PdfFile::Impl::rebuildFromScan() {
         XrefEntry e;
         e.kind = XrefEntry::Kind::Offset;
         e.offset = f.second;
-        if (static_cast<std::size_t>(f.first) >= limits.maxObjects) continue;
+        if (static_cast<std::size_t>(f.first) >= maxObjectNumber()) continue;
         if (static_cast<std::size_t>(f.first) >= xref.size()) xref.resize(static_cast<std::size_t>(f.first) + 1);
         xref[static_cast<std::size_t>(f.first)] = e;
     }
@@ -126,7 +126,7 @@ void PdfFile::Impl::indexObjectStreams() {
         if (!os) continue;
         for (std::size_t i = 0; i < os->entries.size(); ++i) {
             int n = os->entries[i].first;
-            if (static_cast<std::size_t>(n) >= limits.maxObjects) continue;
+            if (static_cast<std::size_t>(n) >= maxObjectNumber()) continue;
             if (static_cast<std::size_t>(n) >= xref.size()) xref.resize(static_cast<std::size_t>(n) + 1);
             if (xref[static_cast<std::size_t>(n)].kind != XrefEntry::Kind::Unset) continue;
             XrefEntry e;

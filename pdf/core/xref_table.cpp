@@ -1,9 +1,13 @@
 // Classic cross-reference tables: "xref", subsections of 20-byte entries, then "trailer <<...>>".
+#include <algorithm>
+
 #include "core/file_impl.h"
 
 namespace pdf {
 
 namespace {
+// Object numbers always allowed, whatever the file size.
+constexpr std::size_t kMinObjectNumberCap = 1u << 20;
 // Generation number that marks the head of the free list in entry 0.
 constexpr int64_t kFreeHeadGen = 65535;
 
@@ -19,8 +23,14 @@ bool readUint(std::string_view d, std::size_t& p, int64_t& v) {
 }
 }  // namespace
 
+// Object numbers a file of this size may use: a hostile table naming object 8 million in a
+// tiny file must not make the table that large. Real files stay far below one per byte.
+std::size_t PdfFile::Impl::maxObjectNumber() const {
+    return std::min(limits.maxObjects, std::max(kMinObjectNumberCap, data.size()));
+}
+
 void PdfFile::Impl::setEntry(int num, const XrefEntry& e) {
-    if (num < 0 || static_cast<std::size_t>(num) >= limits.maxObjects) return;
+    if (num < 0 || static_cast<std::size_t>(num) >= maxObjectNumber()) return;
     if (static_cast<std::size_t>(num) >= xref.size()) xref.resize(static_cast<std::size_t>(num) + 1);
     // Sections are read newest first: an entry already set belongs to a later update. In a
     // hybrid file the table marks objects stored in object streams as free for old readers;

@@ -395,3 +395,13 @@ TEST(CoreFile, RepairFindsObjectsInsideObjectStreams) {
         EXPECT_EQ(r.value->get(r.value->trailer(), "Info")["Title"].str(), "Secret title") << name;
     }
 }
+
+TEST(CoreFile, HugeObjectNumbersDoNotSizeTheTable) {
+    std::string s = healthy();
+    std::size_t t = s.find("trailer");
+    s.insert(t, "7999999 1\n0000000009 00000 n \n");
+    auto r = openBytes(s);
+    ASSERT_TRUE(r);
+    EXPECT_LT(r.value->objectCount(), 2u << 20);
+    EXPECT_EQ(firstPageContent(*r.value), "BT (Hello) Tj ET");
+}
