@@ -60,7 +60,8 @@ ProgramDriver::~ProgramDriver() {
 }
 
 void ProgramDriver::copyIn(const std::wstring& from, const char* name) const {
-    std::wstring to(path(name).begin(), path(name).end());
+    const std::string target = path(name);
+    const std::wstring to(target.begin(), target.end());  // the folder's name is ASCII
     CopyFileW(from.c_str(), to.c_str(), FALSE);
 }
 
