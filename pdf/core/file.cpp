@@ -12,6 +12,9 @@ namespace pdf {
 namespace {
 // The header may follow junk (mail headers, a BOM, a print job prefix) up to this far in.
 constexpr std::size_t kHeaderWindow = 1024;
+// Decoded streams kept for reuse: the whole cache, and the largest single stream kept.
+constexpr std::size_t kDecodedCacheBudget = 64u << 20;
+constexpr std::size_t kMaxCachedStream = 4u << 20;
 }  // namespace
 
 PdfFile::PdfFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -56,6 +59,26 @@ std::string PdfFile::Impl::decodeStream(const Object& obj, bool* complete) {
         if (complete) *complete = false;
         return std::string();
     }
+    const StreamData& sd = s.stream();
+    const bool cacheable = sd.ref.num > 0 && sd.raw;
+    if (cacheable) {
+        auto hit = decodedCache.find(sd.ref.num);
+        if (hit != decodedCache.end() && hit->second.raw == sd.raw) {
+            if (complete) *complete = hit->second.complete;
+            return hit->second.data;
+        }
+    }
+    bool done = true;
+    std::string out = decodeUncached(s, &done);
+    if (complete) *complete = done;
+    if (cacheable && out.size() <= kMaxCachedStream && decodedCacheBytes + out.size() <= kDecodedCacheBudget) {
+        decodedCacheBytes += out.size();
+        decodedCache[sd.ref.num] = DecodedEntry{sd.raw, out, done};
+    }
+    return out;
+}
+
+std::string PdfFile::Impl::decodeUncached(const Object& s, bool* complete) {
     const StreamData& sd = s.stream();
     std::string_view raw = sd.raw ? std::string_view(*sd.raw) : std::string_view();
 

@@ -49,6 +49,16 @@ struct PdfFile::Impl {
     std::unordered_map<int, std::size_t> found;  // object number -> offset, from the scan
     std::vector<std::size_t> scanTrailers;       // offsets of "trailer" keywords seen by the scan
 
+    // Decoded streams kept for reuse (forms and images drawn on many pages), by object number;
+    // `raw` identifies the exact stream so a caller-built StreamData never hits by accident.
+    struct DecodedEntry {
+        std::shared_ptr<const std::string> raw;  // held, so its address cannot be reused
+        std::string data;
+        bool complete = true;
+    };
+    std::unordered_map<int, DecodedEntry> decodedCache;
+    std::size_t decodedCacheBytes = 0;
+
     std::vector<std::string> warnings;
     bool warningsCapped = false;
     std::size_t totalDecoded = 0;
@@ -83,6 +93,7 @@ struct PdfFile::Impl {
 
     // decoding shared by decode() and xref streams
     std::string decodeStream(const Object& stream, bool* complete);
+    std::string decodeUncached(const Object& stream, bool* complete);
     Object resolve(const Object& o);
     void decryptStrings(Object& o, Ref ref, int depth);
 };

@@ -405,3 +405,25 @@ TEST(CoreFile, HugeObjectNumbersDoNotSizeTheTable) {
     EXPECT_LT(r.value->objectCount(), 2u << 20);
     EXPECT_EQ(firstPageContent(*r.value), "BT (Hello) Tj ET");
 }
+
+TEST(CoreFile, DecodedStreamsAreReusedOnlyForTheSameStream) {
+    Builder b = testpdf::onePage("cached");
+    b.stream(5, "/Filter [/AHx /DCT]", "4142>");
+    b.startxref(b.table("<< /Size 6 /Root 1 0 R >>"));
+    auto r = openBytes(b.bytes());
+    ASSERT_TRUE(r);
+    PdfFile& f = *r.value;
+    EXPECT_EQ(firstPageContent(f), "BT (cached) Tj ET");
+    EXPECT_EQ(firstPageContent(f), "BT (cached) Tj ET");
+    for (int round = 0; round < 2; ++round) {
+        bool complete = true;
+        EXPECT_EQ(f.decode(f.object(Ref{5, 0}), &complete), "AB");
+        EXPECT_FALSE(complete) << "round " << round;
+    }
+    // A stream built by the caller that happens to carry the same object number.
+    StreamData sd;
+    sd.ref = Ref{4, 0};
+    sd.raw = std::make_shared<const std::string>("other bytes");
+    sd.decrypted = true;
+    EXPECT_EQ(f.decode(Object::stream(sd)), "other bytes");
+}
