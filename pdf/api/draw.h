@@ -38,6 +38,9 @@ struct ImagePaint {
 class ContentSink {
 public:
     virtual ~ContentSink() = default;
+    // Every glyph, invisible ones included (render mode 3 or 7: the text layer of scans must
+    // stay selectable); the view does not paint those. Type 3 glyphs also arrive as the paths
+    // and images of their procedures, right after the glyph itself.
     virtual void glyph(const Glyph&) {}
     virtual void path(const PathPaint&) {}
     virtual void image(const ImagePaint&) {}

@@ -124,6 +124,8 @@ void Interpreter::emitGlyph(const FontChar& ch) {
         }
         Glyph g;
         g.text = ch.unicode;
+        // The pen position: in vertical writing that is the glyph's vertical origin (the
+        // centre of its top edge), so a column of glyphs shares one x.
         const Point origin = m.apply(0, 0);
         g.x = static_cast<float>(origin.x);
         g.y = static_cast<float>(origin.y);
@@ -136,6 +138,8 @@ void Interpreter::emitGlyph(const FontChar& ch) {
                                    : unitOr(m.applyVector(tfs * th, 0), fallbackDir);
         g.dirX = static_cast<float>(dir.x);
         g.dirY = static_cast<float>(dir.y);
+        // The whole pen advance, Tc and Tw included: letter-spaced text then has no gaps
+        // of its own and a word space covers the gap it makes.
         const Point step = m.applyVector(tx, ty);
         g.adv = static_cast<float>(step.x * dir.x + step.y * dir.y);
         g.ascent = ts.font->ascent();
