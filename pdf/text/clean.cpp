@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "text/frame.h"
 #include "text/normalize.h"
@@ -102,48 +101,94 @@ uint64_t textHash(const std::u32string& s) {
     return h;
 }
 
-// Drops overprinted copies. Kept glyphs go into a grid whose cells are as large as the
-// tolerances, keyed by text, size and direction, so each glyph looks at 9 cells only.
+// Open-addressing map from a cell key to the newest kept glyph in it; std::unordered_map's
+// node per entry made this the slowest part of the stage.
+class CellMap {
+public:
+    explicit CellMap(size_t expected) {
+        size_t cap = 16;
+        while (cap < expected * 2) cap <<= 1;
+        keys_.assign(cap, 0);
+        heads_.assign(cap, -1);
+        mask_ = cap - 1;
+    }
+    int32_t find(uint64_t key) const {
+        key |= 1;  // 0 marks an empty slot
+        for (size_t i = start(key);; i = (i + 1) & mask_) {
+            if (keys_[i] == key) return heads_[i];
+            if (keys_[i] == 0) return -1;
+        }
+    }
+    int32_t& slot(uint64_t key) {
+        key |= 1;
+        size_t i = start(key);
+        while (keys_[i] != key && keys_[i] != 0) i = (i + 1) & mask_;
+        keys_[i] = key;
+        return heads_[i];
+    }
+
+private:
+    size_t start(uint64_t key) const { return static_cast<size_t>(key >> 17) & mask_; }
+
+    std::vector<uint64_t> keys_;
+    std::vector<int32_t> heads_;
+    size_t mask_ = 0;
+};
+
+uint64_t finalMix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+}
+
+// Drops overprinted copies. Kept glyphs go into a grid of cells twice as large as the
+// tolerances, keyed by text, size and direction: a copy within the tolerances lies in the
+// glyph's own cell or the nearest neighbour on each axis, 4 cells to look at.
 void dropDuplicates(std::vector<Glyph>& glyphs) {
     struct Entry {
         uint32_t glyph;
         int32_t next;
+        float along, across;
     };
     std::vector<Entry> entries;
-    std::unordered_map<uint64_t, int32_t> heads;
-    heads.reserve(glyphs.size() * 2);
+    entries.reserve(glyphs.size());
+    CellMap cells(glyphs.size());
     std::vector<char> keep(glyphs.size(), 1);
+    std::vector<Frame> frames(glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) frames[i] = frameOf(glyphs[i]);
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
         if (isSpaceText(g.text)) continue;  // spaces are never evidence of bold
-        Frame f = frameOf(g);
-        const float cellA = kDuplicateAlong * g.size, cellC = kDuplicateAcross * g.size;
+        const Frame& f = frames[i];
+        const float tolA = kDuplicateAlong * g.size, tolC = kDuplicateAcross * g.size;
         const float a = f.along(g.x, g.y), c = f.across(g.x, g.y);
-        const int64_t ca = static_cast<int64_t>(std::floor(a / cellA));
-        const int64_t cc = static_cast<int64_t>(std::floor(c / cellC));
+        const float fa = a / (2 * tolA), fc = c / (2 * tolC);
+        const int64_t ca = static_cast<int64_t>(std::floor(fa)), cc = static_cast<int64_t>(std::floor(fc));
+        const int64_t na = fa - static_cast<float>(ca) < 0.5f ? ca - 1 : ca + 1;
+        const int64_t nc = fc - static_cast<float>(cc) < 0.5f ? cc - 1 : cc + 1;
         const uint64_t base = mix(mix(textHash(g.text), static_cast<uint64_t>(f.key)),
                                   static_cast<uint64_t>(std::lround(g.size * 8)));
+        auto cellKey = [&](int64_t x, int64_t y) {
+            return finalMix(mix(mix(base, static_cast<uint64_t>(x)), static_cast<uint64_t>(y)));
+        };
         bool dup = false;
-        for (int64_t da = -1; da <= 1 && !dup; ++da)
-            for (int64_t dc = -1; dc <= 1 && !dup; ++dc) {
-                auto it = heads.find(mix(mix(base, static_cast<uint64_t>(ca + da)), static_cast<uint64_t>(cc + dc)));
-                if (it == heads.end()) continue;
-                for (int32_t e = it->second; e >= 0; e = entries[e].next) {
-                    const Glyph& o = glyphs[entries[e].glyph];
-                    if (o.text != g.text || frameOf(o).key != f.key) continue;
-                    if (std::lround(o.size * 8) != std::lround(g.size * 8)) continue;
-                    if (std::fabs(f.along(o.x, o.y) - a) < cellA && std::fabs(f.across(o.x, o.y) - c) < cellC) {
-                        dup = true;
-                        break;
-                    }
+        for (int64_t xa : {ca, na})
+            for (int64_t xc : {cc, nc}) {
+                for (int32_t e = cells.find(cellKey(xa, xc)); e >= 0 && !dup; e = entries[e].next) {
+                    const Entry& en = entries[e];
+                    if (std::fabs(en.along - a) >= tolA || std::fabs(en.across - c) >= tolC) continue;
+                    const Glyph& o = glyphs[en.glyph];
+                    dup = o.text == g.text && frames[en.glyph].key == f.key &&
+                          std::lround(o.size * 8) == std::lround(g.size * 8);
                 }
             }
         if (dup) {
             keep[i] = 0;
             continue;
         }
-        int32_t& head = heads.try_emplace(mix(mix(base, static_cast<uint64_t>(ca)), static_cast<uint64_t>(cc)), -1).first->second;
-        entries.push_back({static_cast<uint32_t>(i), head});
+        int32_t& head = cells.slot(cellKey(ca, cc));
+        entries.push_back({static_cast<uint32_t>(i), head, a, c});
         head = static_cast<int32_t>(entries.size() - 1);
     }
     size_t w = 0;
@@ -159,7 +204,8 @@ void dropDuplicates(std::vector<Glyph>& glyphs) {
 
 std::vector<Glyph> clean(const PageContent& page) {
     std::vector<Glyph> glyphs = page.glyphs;
-    std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.seq < b.seq; });
+    auto bySeq = [](const Glyph& a, const Glyph& b) { return a.seq < b.seq; };
+    if (!std::is_sorted(glyphs.begin(), glyphs.end(), bySeq)) std::stable_sort(glyphs.begin(), glyphs.end(), bySeq);
     const float defaultSize = medianSize(glyphs);
     for (Glyph& g : glyphs) sanitize(g, defaultSize);
     applyActualText(glyphs, page.actualTexts);

@@ -57,14 +57,26 @@ std::vector<Line> buildLines(const std::vector<Glyph>& glyphs) {
         frames.push_back(f);
         placed.push_back({i, f.key, f.along(g.x, g.y), f.across(g.x, g.y), g.size, std::max(g.adv, 0.0f)});
     }
-    std::vector<uint32_t> order(placed.size());
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-        if (placed[a].key != placed[b].key) return placed[a].key < placed[b].key;
-        if (placed[a].t != placed[b].t) return placed[a].t < placed[b].t;
-        return a < b;
+    // Sorted as small records rather than through indices: the comparisons stay in cache.
+    struct ByBaseline {
+        int key;
+        float t;
+        uint32_t i;
+    };
+    std::vector<ByBaseline> sorted(placed.size());
+    for (uint32_t i = 0; i < placed.size(); ++i) sorted[i] = {placed[i].key, placed[i].t, i};
+    std::sort(sorted.begin(), sorted.end(), [](const ByBaseline& a, const ByBaseline& b) {
+        if (a.key != b.key) return a.key < b.key;
+        if (a.t != b.t) return a.t < b.t;
+        return a.i < b.i;
     });
-
+    std::vector<uint32_t> order(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].i;
+    struct Along {
+        float s;
+        uint32_t seq, i;
+    };
+    std::vector<Along> along;
     std::vector<Line> out;
     uint32_t row = 0;
     std::vector<uint32_t> members, fragment;
@@ -86,10 +98,13 @@ std::vector<Line> buildLines(const std::vector<Glyph>& glyphs) {
             members.push_back(order[j]);
         }
         i = j;
-        std::sort(members.begin(), members.end(), [&](uint32_t a, uint32_t b) {
-            if (placed[a].s != placed[b].s) return placed[a].s < placed[b].s;
-            return glyphs[placed[a].glyph].seq < glyphs[placed[b].glyph].seq;
+        along.clear();
+        for (uint32_t m : members) along.push_back({placed[m].s, glyphs[placed[m].glyph].seq, m});
+        std::sort(along.begin(), along.end(), [](const Along& a, const Along& b) {
+            if (a.s != b.s) return a.s < b.s;
+            return a.seq < b.seq;
         });
+        for (size_t k = 0; k < along.size(); ++k) members[k] = along[k].i;
         const Frame& f = frames[placed[members.front()].glyph];
         fragment.clear();
         float pen = 0, prevSize = 0;
