@@ -49,10 +49,6 @@ void CompositeFont::mapUnicode(uint32_t code, int len, uint32_t cid, std::u32str
             return;
         }
     }
-    if (cidIsUnicode) {
-        out.assign(1, static_cast<char32_t>(cid));
-        if (usable(out) && (cid < 0xD800 || cid > 0xDFFF)) return;
-    }
     out.clear();
 }
 

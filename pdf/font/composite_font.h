@@ -28,9 +28,6 @@ public:
     std::vector<char32_t> gidToUnicode;         // from the embedded font's Unicode cmap / names
     std::vector<uint16_t> cidToGid;             // CIDToGIDMap stream; empty = identity
     bool haveGlyphUnicode = false;
-    // Last resort for a non-embedded Identity-ordered font: a viewer can only draw it by taking the
-    // CID as a character of a system font, so the producer must have written Unicode CIDs.
-    bool cidIsUnicode = false;
     float dw = 1000;
     std::vector<WidthRange> widths;             // sorted by lo
     float dw2Vy = 880, dw2W1 = -1000;

@@ -126,11 +126,11 @@ TEST(FontLoadUnicode, SourcesInOrder) {
           "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> >>",
           stream("/Type /CMap /CMapName /Mine", "/ETen-B5-H usecmap\n1 begincidchar <A440> 596 endcidchar")},
          "\xA4\x40\xA4\x41", U"\u4E59\u4E59"},
-        {"non-embedded Identity font: the CID is the character a viewer draws",
+        {"non-embedded Identity font without other sources: CIDs are not taken as text",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [2 0 R] >>",
           "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
           "/FontDescriptor << /Flags 32 >> >>"},
-         std::string("\x04\x18\x00\x01", 4), U"\u0418\uFFFD"},
+         std::string("\x04\x18\x00\x01", 4), U"\uFFFD\uFFFD"},
         {"embedded Identity font without tables gives no text",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [2 0 R] >>",
           "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /FontDescriptor << /FontFile2 3 0 R >> >>",
