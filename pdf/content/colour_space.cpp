@@ -56,7 +56,7 @@ ColourSpace parse(PdfFile& file, const Object& in, const Dict* named, int depth)
     if (f == "Lab") return device(ColourSpace::Lab, 3);
     if (f == "ICCBased" && a.size() > 1) {
         Object icc = file.resolve(a[1]);
-        int n = static_cast<int>(icc["N"].integer());
+        int n = icc.isStream() || icc.isDict() ? static_cast<int>(file.get(icc.dict(), "N").integer()) : 0;
         if (n == 1) return device(ColourSpace::Gray, 1);
         if (n == 3) return device(ColourSpace::Rgb, 3);
         if (n == 4) return device(ColourSpace::Cmyk, 4);
