@@ -26,7 +26,7 @@ bool PdfFile::Impl::parseXrefStream(const Object& stream) {
     }
     const std::size_t entrySize = static_cast<std::size_t>(width[0] + width[1] + width[2]);
     if (entrySize == 0) return false;
-    std::string bytes = decodeStream(stream, nullptr);
+    std::string table = decodeStream(stream, nullptr);
     std::vector<std::pair<int64_t, int64_t>> ranges;
     const Array& index = d.get("Index").array();
     for (std::size_t i = 0; i + 1 < index.size(); i += 2) ranges.emplace_back(index[i].integer(), index[i + 1].integer());
@@ -36,13 +36,13 @@ bool PdfFile::Impl::parseXrefStream(const Object& stream) {
     auto field = [&](int k, int64_t def) -> uint64_t {
         if (width[k] == 0) return static_cast<uint64_t>(def);
         uint64_t v = 0;
-        for (int64_t i = 0; i < width[k]; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[pos++]);
+        for (int64_t i = 0; i < width[k]; ++i) v = (v << 8) | static_cast<uint8_t>(table[pos++]);
         return v;
     };
     for (const auto& r : ranges) {
         if (r.first < 0 || r.second < 0) continue;
         for (int64_t i = 0; i < r.second; ++i) {
-            if (pos + entrySize > bytes.size()) {
+            if (pos + entrySize > table.size()) {
                 if (i < r.second) warn("cross-reference stream shorter than its /Index");
                 return true;
             }
