@@ -296,7 +296,7 @@ TEST(CoreFile, ReferenceCyclesAndMissingObjects) {
 }
 
 TEST(CoreFile, EncryptedFixturesDecrypt) {
-    for (const char* name : {"rc4_40.pdf", "rc4_128.pdf", "aes_128.pdf", "aes_256_r5.pdf", "aes_256_r6.pdf",
+    for (const char* name : {"rc4_40.pdf", "rc4_128.pdf", "aes_128.pdf", "aes_256_r5.pdf", "aes_256_r6.pdf", "owner_empty_r6.pdf",
                              "object_streams_aes.pdf"}) {
         auto r = openBytes(readFixture(name));
         ASSERT_TRUE(r) << name << ": " << describe(r.error) << " " << r.detail;
