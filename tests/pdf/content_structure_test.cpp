@@ -128,6 +128,20 @@ TEST(ContentForms, NestingDepthIsLimited) {
     EXPECT_TRUE(hasWarning(*doc, "deeply"));
 }
 
+TEST(ContentForms, OneFontObjectUnderTwoNamesIsOneFont) {
+    // The form calls object 1 /FA; the page calls it /F1. Fonts are cached by reference.
+    auto doc = open("BT /F1 10 Tf (A) Tj ET /X1 Do /GS1 gs BT (C) Tj ET",
+                    "<< /Font << /F1 1 0 R >> /XObject << /X1 3 0 R >> /ExtGState << /GS1 << /Font [1 0 R 12] >> >> >>",
+                    {stream("/Subtype /Form /Resources << /Font << /FA 1 0 R >> >>", "BT /FA 10 Tf (B) Tj ET")});
+    ASSERT_TRUE(doc);
+    const auto& p = doc->pageContent(0);
+    ASSERT_EQ(glyphText(p), "ABC");
+    EXPECT_EQ(p.fonts.size(), 1u);
+    EXPECT_EQ(p.glyphs[0].font, p.glyphs[1].font);
+    EXPECT_EQ(p.glyphs[0].font, p.glyphs[2].font);
+    EXPECT_NEAR(p.glyphs[2].size, 12, kTol);  // size from the graphics state parameters
+}
+
 TEST(ContentForms, MissingXObjectIsAWarning) {
     auto doc = open("/Nope Do BT /F1 10 Tf (A) Tj ET");
     ASSERT_TRUE(doc);
