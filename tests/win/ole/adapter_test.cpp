@@ -36,7 +36,7 @@ WideString A(L"alpha"), B(L"beta");
 VARIANT BstrVariant() {
     static WideString text(L"payload");
     VARIANT v;
-    VariantInit(&v);
+    ZeroMemory(&v, sizeof v);  // the unused value bytes are logged too
     v.vt = VT_BSTR;
     v.bstrVal = text.c_bstr();
     return v;
@@ -92,7 +92,7 @@ std::vector<Forwarded> Table() {
          [] { return "set_messageHandler " + VarText(OptParam); }},
         {39, [](TAcroPDF& p) {
              VARIANT v;
-             VariantInit(&v);
+             ZeroMemory(&v, sizeof v);
              v.vt = VT_I4;
              v.lVal = 0x1234567;
              p.execCommand(v);
