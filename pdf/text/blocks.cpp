@@ -33,6 +33,7 @@ std::vector<uint32_t> assignBlocks(const std::vector<Row>& rows, const std::vect
     std::vector<uint32_t> ids(rows.size(), 0);
     uint32_t block = 0;
     RowBox prev;
+    float spacing = 0;  // baseline step between the block's first two lines, 0 while it has one line
     for (size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].lines.empty()) {
             ids[r] = block;
@@ -42,10 +43,15 @@ std::vector<uint32_t> assignBlocks(const std::vector<Row>& rows, const std::vect
         if (r > 0) {
             float big = std::max(prev.size, cur.size), small = std::min(prev.size, cur.size);
             float dt = cur.t - prev.t;
+            float limit = spacing > 0 ? spacing * kBlockSpacingGrowth : kBlockLineSpacing * big;
             bool same = rows[r].column == rows[r - 1].column && cur.dirKey == prev.dirKey && dt > 0 &&
-                        dt <= kBlockLineSpacing * big && small >= kBlockSizeRatio * big &&
-                        cur.s0 <= prev.s1 && prev.s0 <= cur.s1;
-            if (!same) ++block;
+                        dt <= limit && small >= kBlockSizeRatio * big && cur.s0 <= prev.s1 && prev.s0 <= cur.s1;
+            if (!same) {
+                ++block;
+                spacing = 0;
+            } else if (spacing == 0) {
+                spacing = dt;
+            }
         }
         ids[r] = block;
         prev = cur;

@@ -1,7 +1,8 @@
 // Fifth stage: blocks (paragraph-like groups) over rows in reading order. A row continues the
-// block of the row before it when both are in the same column and direction, the baselines are
-// at most kBlockLineSpacing apart going down, their sizes are within kBlockSizeRatio and their
-// extents along the line overlap.
+// block of the row before it when both are in the same column and direction, the baseline steps
+// down by at most kBlockLineSpacing (the block's second line) or by at most kBlockSpacingGrowth
+// times the step its first two lines set (later lines), their sizes are within kBlockSizeRatio
+// and their extents along the line overlap.
 #pragma once
 #include <cstdint>
 #include <vector>

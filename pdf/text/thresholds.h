@@ -81,9 +81,13 @@ constexpr int kMaxZoneIntervals = 256;
 constexpr int kZoneLookahead = 3;
 
 // --- blocks --------------------------------------------------------------------------------
-// Consecutive lines whose baselines are at most this far apart (of the larger size) belong to
-// one block; paragraph spacing and headings push beyond it. Normal leading is 1.1-1.3 em.
-constexpr float kBlockLineSpacing = 1.5f;
+// The second line of a block: baselines at most this far apart (of the larger size). Western
+// leading is 1.1-1.3 em, but Chinese and Japanese text (horizontal, and vertical columns) is set
+// at 1.5-1.8 em and must not fall apart into one block per line.
+constexpr float kBlockLineSpacing = 2.0f;
+// Later lines: a block keeps the spacing its first two lines set; a step more than this factor
+// larger is a paragraph gap (body text at 1.2 em with paragraphs 0.5 em apart reaches 1.42).
+constexpr float kBlockSpacingGrowth = 1.15f;
 // Lines of one block have nearly the same size: a heading over its paragraph starts a block.
 constexpr float kBlockSizeRatio = 0.85f;
 

@@ -43,14 +43,36 @@ TEST_P(TextBlocks, SecondLineJoinsOrStartsBlock) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextBlocks,
     ::testing::Values(BlockCase{"leading 1.2 em", 1.2f, 1, 0, true},
-                      BlockCase{"leading 1.4 em", 1.4f, 1, 0, true},
-                      BlockCase{"paragraph gap 1.6 em", 1.6f, 1, 0, false},
+                      BlockCase{"CJK leading 1.8 em", 1.8f, 1, 0, true},
+                      BlockCase{"1.9 em", 1.9f, 1, 0, true},
+                      BlockCase{"2.1 em", 2.1f, 1, 0, false},
                       BlockCase{"paragraph gap 2.4 em", 2.4f, 1, 0, false},
                       BlockCase{"size 0.9", 1.2f, 0.9f, 0, true},
                       BlockCase{"size 0.8", 1.2f, 0.8f, 0, false},
                       BlockCase{"indented first line overlaps", 1.2f, 1, 30, true},
                       BlockCase{"beside, no overlap", 1.2f, 1, 150, false}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return "case" + std::to_string(info.index); });
+
+// From the third line on, the block keeps the spacing of its first two lines.
+TEST(TextBlocksSpacing, LaterLinesKeepTheFirstStep) {
+    struct Case {
+        float third;  // baseline step to the third line, em (the first step is 1.2 em)
+        bool same;
+    };
+    for (Case c : {Case{1.2f, true}, Case{1.35f, true}, Case{1.42f, false}, Case{1.7f, false}}) {
+        PageBuilder b;
+        b.text("first line of the block", 72, 100);
+        b.text("second line of the block", 72, 112);
+        b.text("third line", 72, 112 + c.third * 10);
+        std::vector<Glyph> glyphs = clean(b.page);
+        std::vector<Line> lines = buildLines(glyphs);
+        std::vector<Row> rows = readingOrder(lines);
+        ASSERT_EQ(rows.size(), 3u);
+        std::vector<uint32_t> ids = assignBlocks(rows, lines);
+        EXPECT_EQ(ids[1], ids[0]) << c.third;
+        EXPECT_EQ(ids[2] == ids[1], c.same) << c.third;
+    }
+}
 
 TEST(TextBlocksColumns, ColumnsNeverShareABlock) {
     std::vector<Line> lines(2);
