@@ -168,7 +168,7 @@ void dropDuplicates(std::vector<Glyph>& glyphs) {
         const int64_t na = fa - static_cast<float>(ca) < 0.5f ? ca - 1 : ca + 1;
         const int64_t nc = fc - static_cast<float>(cc) < 0.5f ? cc - 1 : cc + 1;
         const uint64_t base = mix(mix(textHash(g.text), static_cast<uint64_t>(f.key)),
-                                  static_cast<uint64_t>(std::lround(g.size * 8)));
+                                  static_cast<uint64_t>(std::lround(g.size * kDuplicateSizeSteps)));
         auto cellKey = [&](int64_t x, int64_t y) {
             return finalMix(mix(mix(base, static_cast<uint64_t>(x)), static_cast<uint64_t>(y)));
         };
@@ -180,7 +180,7 @@ void dropDuplicates(std::vector<Glyph>& glyphs) {
                     if (std::fabs(en.along - a) >= tolA || std::fabs(en.across - c) >= tolC) continue;
                     const Glyph& o = glyphs[en.glyph];
                     dup = o.text == g.text && frames[en.glyph].key == f.key &&
-                          std::lround(o.size * 8) == std::lround(g.size * 8);
+                          std::lround(o.size * kDuplicateSizeSteps) == std::lround(g.size * kDuplicateSizeSteps);
                 }
             }
         if (dup) {

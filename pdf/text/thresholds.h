@@ -11,9 +11,9 @@ namespace pdf::text {
 constexpr float kDuplicateAlong = 0.1f;
 // Same, across the line: shadows and bold offsets move up or down a little too.
 constexpr float kDuplicateAcross = 0.2f;
-// Copies of one glyph have the same size; a different size is different text (a drop cap over
-// its own letter, a watermark).
-constexpr float kDuplicateSizeRatio = 0.9f;
+// Copies of one glyph have the same size: sizes are compared rounded to 1/kDuplicateSizeSteps
+// of a point, so a drop cap over its own letter or a watermark is other text.
+constexpr float kDuplicateSizeSteps = 8.0f;
 
 // --- direction -----------------------------------------------------------------------------
 // Glyph directions are grouped by angle in steps of this many degrees: lines only form between
