@@ -1,12 +1,17 @@
 #!/bin/sh
-# Runs a Windows program in a 32-bit Wine prefix of the project's own, creating it on first use.
+# Runs a Windows program in a Wine prefix of the project's own, creating it on first use.
+# Called as wine-run.sh: a 32-bit prefix and loader; called as wine64-run.sh: 64-bit ones.
 # WINEPREFIX may be set by the caller; otherwise the prefix lives under build/. Creating a prefix
-# (wineboot) is slow, the more so where 32-bit Wine runs under an emulator, so it is done once into
-# a template and every other prefix starts as a copy of it.
+# (wineboot) is slow, the more so where 32-bit Wine runs under an emulator, so it is done once
+# into a template per architecture and every other prefix starts as a copy of it.
 here=$(cd "$(dirname "$0")/.." && pwd)
-: "${WINEPREFIX:=$here/build/wineprefix}"
-template="$here/build/wineprefix-template"
-export WINEPREFIX WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
+case "$(basename "$0")" in
+  wine64-run.sh) arch=win64; loader=/usr/lib/wine/wine64; server=/usr/lib/wine/wineserver64 ;;
+  *)             arch=win32; loader=wine;                 server=wineserver ;;
+esac
+: "${WINEPREFIX:=$here/build/wineprefix-$arch}"
+template="$here/build/wineprefix-template-$arch"
+export WINEPREFIX WINEARCH=$arch WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="mscoree,mshtml="
 
 make_template() {
   [ -f "$template/.ready" ] && return 0
@@ -15,15 +20,15 @@ make_template() {
     flock 9
     if [ ! -f "$template/.ready" ]; then
       rm -rf "$template"
-      WINEPREFIX="$template" DISPLAY= wineboot -i >/dev/null 2>&1
+      WINEPREFIX="$template" DISPLAY= "$loader" wineboot -i >/dev/null 2>&1
       # No window manager runs: without Managed=N every hidden window costs a 2 s wait.
-      WINEPREFIX="$template" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+      WINEPREFIX="$template" "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       # An unhandled crash must end the process, not wait on a dialog.
-      WINEPREFIX="$template" wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-      WINEPREFIX="$template" wineserver -w
+      WINEPREFIX="$template" "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+      WINEPREFIX="$template" "$server" -w
       touch "$template/.ready"
     fi
-  ) 9>"$here/build/wineprefix-template.lock"
+  ) 9>"$template.lock"
 }
 
 if [ ! -f "$WINEPREFIX/.ready" ]; then
@@ -37,4 +42,4 @@ if [ ! -f "$WINEPREFIX/.ready" ]; then
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
-exec wine "$@"
+exec "$loader" "$@"
