@@ -7,9 +7,9 @@ SUDO=""
 PKGS=(
   # native and Windows cross toolchains
   cmake ninja-build g++ clang libclang-rt-14-dev googletest zlib1g-dev
-  g++-mingw-w64-i686-posix libz-mingw-w64-dev
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # Wine and a headless display
-  wine wine32:i386 qemu-user-static xvfb xauth x11-apps imagemagick xdotool locales fonts-arphic-uming fonts-arphic-ukai
+  wine wine32:i386 wine64 qemu-user-static xvfb xauth x11-apps imagemagick xdotool locales fonts-arphic-uming fonts-arphic-ukai
   # engine data (only cMap/ of poppler-data is used) and the glyph list
   poppler-data aglfn fonts-urw-base35
   # peers for comparison and fixture generation

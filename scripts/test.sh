@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Runs every test: engine (native), a short fuzz run, and the Windows program and control under
-# Wine with Xvfb. Installs what is missing first. Exit status is non-zero when anything fails.
+# Runs every test: engine (native), a short fuzz run, and the Windows program, class library and
+# reader control under Wine with Xvfb. Installs what is missing first. Exit status is non-zero
+# when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+source scripts/wine-arch.sh
 
 status=0
 step() { echo; echo "== $*"; }
@@ -18,16 +20,22 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 ctest --preset fuzz || status=1
 
-step "Windows build and tests under Wine"
+# The shipped program is 32-bit. Where the kernel runs 32-bit code natively its tests run as
+# they are; where it cannot (32-bit Wine then runs under an emulator, minutes per process), the
+# same sources are built for x86_64 and tested under 64-bit Wine, and the 32-bit build is compiled.
+step "Windows 32-bit build"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
-export WINEPREFIX="$PWD/build/wineprefix"
+test_preset=win32
+if ! native_i386; then
+  echo "32-bit code runs only under emulation here: Windows tests run on the x86_64 build"
+  test_preset=win64
+  cmake --preset win64 >/dev/null
+  cmake --build --preset win64
+fi
+
+step "Windows tests under Wine ($test_preset)"
 # GUI tests share one desktop; they carry RESOURCE_LOCK desktop and run one at a time.
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  cmake/wine-run.sh wineboot >/dev/null 2>&1 || true
-  wineserver -p </dev/null >/dev/null 2>&1
-  ctest --preset win32; rc=$?
-  wineserver -k >/dev/null 2>&1 || true
-  exit $rc' || status=1
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset "$test_preset" || status=1
 
 exit $status
