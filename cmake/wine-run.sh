@@ -20,7 +20,15 @@ make_template() {
     flock 9
     if [ ! -f "$template/.ready" ]; then
       rm -rf "$template"
+      # A 64-bit prefix also sets up its 32-bit side by running 32-bit programs; where those run
+      # only under an emulator that takes many minutes, and the tests never use that side.
+      emu=/proc/sys/fs/binfmt_misc/qemu-i386 restore=
+      if [ "$arch" = win64 ] && [ -w "$emu" ] && grep -q '^enabled' "$emu"; then
+        echo 0 > "$emu" && restore=1
+      fi
       WINEPREFIX="$template" DISPLAY= "$loader" wineboot -i >/dev/null 2>&1
+      WINEPREFIX="$template" "$server" -w
+      [ -n "$restore" ] && echo 1 > "$emu"
       # No window manager runs: without Managed=N every hidden window costs a 2 s wait.
       WINEPREFIX="$template" "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
       # An unhandled crash must end the process, not wait on a dialog.

@@ -35,6 +35,9 @@ if ! native_i386; then
 fi
 
 step "Windows tests under Wine ($test_preset)"
+# Make the Wine prefix template before the tests start, so that no test's time limit includes it.
+[ "$test_preset" = win64 ] && runner=cmake/wine64-run.sh || runner=cmake/wine-run.sh
+WINEPREFIX="$PWD/build/wineprefix-warmup" "$runner" cmd /c exit >/dev/null 2>&1 || true
 # GUI tests share one desktop; they carry RESOURCE_LOCK desktop and run one at a time.
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --preset "$test_preset" || status=1
 
