@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything, registers the reader control in the project's own
+# Wine prefix and runs PdfText.exe on a sample document (or on the PDF given as $1) under code
+# page 950. With a display: the window, for you. Without one: under Xvfb, the one-step button is
+# clicked through the window, and the path and first lines of temp.txt are printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+doc=$(realpath "${1:-samples/sample.pdf}")
+bash scripts/install-deps.sh
+source scripts/wine-arch.sh
+
+cmake --preset native >/dev/null && cmake --build --preset native --target pdftext
+cmake --preset win32 >/dev/null && cmake --build --preset win32
+# The program is 32-bit. Where this kernel runs 32-bit code only under an emulator (minutes per
+# process), the same sources built for x86_64 are run instead.
+preset=win32 runner=cmake/wine-run.sh
+if ! native_i386; then
+  echo "note: 32-bit code runs only emulated on this machine; running the x86_64 build"
+  preset=win64 runner=cmake/wine64-run.sh
+  cmake --preset win64 >/dev/null && cmake --build --preset win64
+fi
+build=$root/build/$preset
+export WINEPREFIX=$root/build/wineprefix-$preset LC_ALL=zh_TW.UTF-8
+"$runner" regsvr32 /s "$build/reader/pdfreader.dll"
+
+if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then
+  work=$(mktemp -d /tmp/pdftext.XXXXXX)
+  cp "$doc" "$work/1.pdf"
+  echo "working folder: $work"
+  cd "$work" && "$root/$runner" "$build/app/PdfText.exe" || true
+  [ -f "$work/temp.txt" ] && echo "temp.txt: $work/temp.txt"
+  exit 0
+fi
+
+xvfb-run -a -s "-screen 0 1024x768x24" "$root/$runner" "$build/tests/reader/e2e_click_bench.exe" "Z:$doc"
+out=$build/tests/reader/bench-work/bench/temp.txt
+echo "temp.txt: $out"
+echo "first lines (Big5, shown as UTF-8):"
+iconv -f BIG5 -t UTF-8 "$out" 2>/dev/null | head -n 12 || head -n 12 "$out"
