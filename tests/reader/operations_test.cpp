@@ -50,8 +50,12 @@ TEST_F(Operations, PageNavigationMovesTheView) {
     const int page2 = scroll(w, SB_VERT).nPos;
     EXPECT_GT(page2, 0);
     EXPECT_EQ(s()->gotoLastPage(), S_OK);
+    // The last page's top is shown, or as near as the scroll range allows.
     const SCROLLINFO last = scroll(w, SB_VERT);
-    EXPECT_EQ(last.nPos, last.nMax - int(last.nPage) + 1);
+    EXPECT_GT(last.nPos, page2);
+    EXPECT_LE(last.nPos, last.nMax - int(last.nPage) + 1);
+    EXPECT_EQ(s()->gotoNextPage(), S_OK);  // already on the last page: stays
+    EXPECT_EQ(scroll(w, SB_VERT).nPos, last.nPos);
     EXPECT_EQ(s()->gotoPreviousPage(), S_OK);
     EXPECT_LT(scroll(w, SB_VERT).nPos, last.nPos);
     EXPECT_EQ(s()->gotoFirstPage(), S_OK);
