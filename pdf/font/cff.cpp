@@ -10,8 +10,8 @@ namespace pdf {
 namespace {
 
 constexpr uint32_t kStandardStrings = 391;
-// The ISOAdobe charset is SIDs 1..228; its names are the standard strings of those SIDs.
-constexpr uint32_t kIsoAdobeLastSid = 228;
+// Predefined charset 0 is SIDs 1..228; its names are the standard strings of those SIDs.
+constexpr uint32_t kCharset0LastSid = 228;
 // Entries of one INDEX we accept; real fonts have < 65536 glyphs and a few thousand strings.
 constexpr uint32_t kMaxIndexCount = 65536;
 // Operands on the DICT stack before an operator (the format allows 48).
@@ -155,7 +155,7 @@ CffInfo::CffInfo(const std::string& data) {
     // charset: gid -> SID (CID for CID-keyed fonts); gid 0 is .notdef.
     charset_.assign(n, 0);
     if (td.charset == 0 && !cidKeyed_) {
-        for (uint32_t g = 1; g < n; ++g) charset_[g] = static_cast<uint16_t>(g <= kIsoAdobeLastSid ? g : 0);
+        for (uint32_t g = 1; g < n; ++g) charset_[g] = static_cast<uint16_t>(g <= kCharset0LastSid ? g : 0);
     } else if (td.charset > 2) {
         std::size_t p = td.charset;
         uint32_t format = r.u8(p++);

@@ -181,7 +181,7 @@ public:
                 continue;
             }
             if (t.kind == Tok::Other) continue;
-            // CIDSystemInfo is a dictionary (<< /Registry (Adobe) ... >>) or a dict built with def.
+            // CIDSystemInfo is a dictionary (<< /Registry (...) /Ordering (...) ... >>) or a dict built with def.
             if (!recent.empty() && recent.back().kind == Tok::Name) systemInfo(recent.back().text, t);
             recent.push_back(std::move(t));
             if (recent.size() > 4) recent.erase(recent.begin());

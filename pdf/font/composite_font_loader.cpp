@@ -167,16 +167,13 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     const Dict& cd = cidFont.dict();
 
     // Collection: the CIDFont's CIDSystemInfo, else the CMap's own.
-    std::string registry = f->encoding->registry(), ordering = f->encoding->ordering();
+    std::string ordering = f->encoding->ordering();
     Object csi = file.get(cd, "CIDSystemInfo");
     if (csi.isDict()) {
         Object r = file.get(csi.dict(), "Registry"), o = file.get(csi.dict(), "Ordering");
-        if (r.isString() && o.isString() && !o.str().empty()) {
-            registry = r.str();
-            ordering = o.str();
-        }
+        if (r.isString() && o.isString() && !o.str().empty()) ordering = o.str();
     }
-    if (!f->codesAreUnicode) f->collection = collectionToUnicode(registry, ordering);
+    if (!f->codesAreUnicode) f->collection = collectionToUnicode(ordering);
 
     Object dw = file.get(cd, "DW");
     if (dw.isNumber() && std::isfinite(dw.number())) f->dw = static_cast<float>(dw.number());

@@ -7,9 +7,10 @@ set(PDF_AGL_DIR /usr/share/aglfn CACHE PATH "aglfn folder (glyphlist.txt, zapfdi
 set(PDF_AFM_DIR /usr/share/fonts/type1/urw-base35 CACHE PATH "metric files of the standard 14 fonts")
 file(MAKE_DIRECTORY ${PDF_FONT_GEN_DIR})
 
+# The folders of the CNS1, GB1, Japan1 and Korea1 character collections, by their ordering suffix.
 file(GLOB PDF_CMAP_INPUTS CONFIGURE_DEPENDS
-  ${PDF_CMAP_ROOT}/Adobe-CNS1/* ${PDF_CMAP_ROOT}/Adobe-GB1/*
-  ${PDF_CMAP_ROOT}/Adobe-Japan1/* ${PDF_CMAP_ROOT}/Adobe-Korea1/*)
+  ${PDF_CMAP_ROOT}/*-CNS1/* ${PDF_CMAP_ROOT}/*-GB1/*
+  ${PDF_CMAP_ROOT}/*-Japan1/* ${PDF_CMAP_ROOT}/*-Korea1/*)
 add_custom_command(
   OUTPUT ${PDF_FONT_GEN_DIR}/cmap_data.cpp
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/font/gen/gen_cmaps.py

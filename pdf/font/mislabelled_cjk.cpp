@@ -50,7 +50,7 @@ std::shared_ptr<Font> loadMislabelledCjkFont(PdfFile& file, const Dict& font, co
     f->setName(file.get(font, "BaseFont").str());
     f->encoding = predefinedCMap(cmapName);
     if (!f->encoding) return nullptr;
-    f->collection = collectionToUnicode(f->encoding->registry(), f->encoding->ordering());
+    f->collection = collectionToUnicode(f->encoding->ordering());
     f->toUnicode = loadToUnicode(file, font, f->name());
     // Single-byte codes keep the widths the PDF gives them, through the CIDs they map to.
     Object widths = file.get(font, "Widths");

@@ -127,7 +127,7 @@ std::shared_ptr<const CMap> identity(bool vertical) {
     cm->setName(vertical ? "Identity-V" : "Identity-H");
     cm->setWMode(vertical ? 1 : 0);
     cm->setIdentity(true);
-    cm->setSystemInfo("Adobe", "Identity", 0);
+    cm->setSystemInfo("", "Identity", 0);
     cm->addCodespace(2, 0x0000, 0xFFFF);
     cm->freeze();
     return cm;
@@ -143,10 +143,16 @@ std::shared_ptr<const CMap> predefinedCMap(const std::string& name) {
     return load(name, 0);
 }
 
-std::shared_ptr<const CMap> collectionToUnicode(const std::string& registry, const std::string& ordering) {
-    if (registry != "Adobe") return nullptr;
+std::shared_ptr<const CMap> collectionToUnicode(const std::string& ordering) {
     if (ordering != "CNS1" && ordering != "GB1" && ordering != "Japan1" && ordering != "Korea1") return nullptr;
-    return predefinedCMap("Adobe-" + ordering + "-UCS2");
+    // The collection's CID -> Unicode table is the one compiled-in CMap named <registry>-<ordering>-UCS2.
+    const std::string suffix = "-" + ordering + "-UCS2";
+    for (std::size_t i = 0; i < cmapdata::kEntryCount; ++i) {
+        const char* name = cmapdata::kEntries[i].name;
+        std::size_t len = std::strlen(name);
+        if (len > suffix.size() && suffix.compare(0, suffix.size(), name + len - suffix.size()) == 0) return predefinedCMap(name);
+    }
+    return nullptr;
 }
 
 bool isUnicodeCMapName(const std::string& name) {

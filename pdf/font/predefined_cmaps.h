@@ -11,8 +11,8 @@ namespace pdf {
 // Null when the name is unknown. Thread-safe.
 std::shared_ptr<const CMap> predefinedCMap(const std::string& name);
 
-// CID -> Unicode for registry "Adobe" and ordering CNS1, GB1, Japan1 or Korea1; null otherwise.
-std::shared_ptr<const CMap> collectionToUnicode(const std::string& registry, const std::string& ordering);
+// CID -> Unicode of the collection with ordering CNS1, GB1, Japan1 or Korea1; null otherwise.
+std::shared_ptr<const CMap> collectionToUnicode(const std::string& ordering);
 
 // True for the CMaps whose codes already are Unicode (Uni*-UCS2-*, Uni*-UTF16-*).
 bool isUnicodeCMapName(const std::string& name);

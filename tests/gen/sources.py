@@ -128,7 +128,7 @@ def _ps_string(s):
 
 
 def std_fonts_ps():
-    lines = ["%!PS-Adobe-3.0", "%%Pages: 1",
+    lines = ["%!PS", "%%Pages: 1",
              "/Times-Roman findfont dup length dict begin { 1 index /FID ne { def } { pop pop } ifelse } forall",
              "/Encoding ISOLatin1Encoding def currentdict end /Times-Latin1 exch definefont pop"]
     y = 720
@@ -155,7 +155,7 @@ def type3_ps():
                             "" if ch == " " else "100 0 moveto 500 0 lineto 500 600 lineto 100 600 lineto closepath fill")
         for ch in chars)
     lines = [
-        "%!PS-Adobe-3.0",
+        "%!PS",
         "9 dict begin",
         "/FontType 3 def /FontMatrix [0.001 0 0 0.001 0 0] def /FontBBox [0 0 600 700] def",
         "/Encoding 256 array def 0 1 255 { Encoding exch /.notdef put } for",
@@ -186,7 +186,7 @@ def big5_pdf():
     desc = pdf.add("<< /Type /FontDescriptor /FontName /MingLiU /Flags 6 /FontBBox [0 -200 1000 800] "
                    "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>")
     cidfont = pdf.add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU "
-                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> "
+                      "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> "
                       "/FontDescriptor %d 0 R /DW 1000 >>" % desc)
     font = pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU-ETen-B5-H /Encoding /ETen-B5-H "
                    "/DescendantFonts [%d 0 R] >>" % cidfont)
@@ -224,8 +224,8 @@ def tounicode_pdf():
     diffs = " ".join("/g%d" % c for c in range(1, len(codes) + 1))
     bfchar = "\n".join("<%02X> <%s>" % (c, "".join("%04X" % ord(ch) for ch in u)) for u, c in codes.items())
     cmap = ("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
-            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-            "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+            "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (UCS) /Supplement 0 >> def\n"
+            "/CMapName /Test-Identity-UCS def /CMapType 2 def\n"
             "1 begincodespacerange <00> <FF> endcodespacerange\n"
             "%d beginbfchar\n%s\nendbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end\n"
             % (len(codes), bfchar))

@@ -308,7 +308,7 @@ TEST(CoreFile, EncryptedFixturesDecrypt) {
 }
 
 TEST(CoreFile, ClearTextMetadataIsNotDecrypted) {
-    const std::string xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><dc:title>Plain metadata</dc:title></x:xmpmeta>";
+    const std::string xmp = "<x:xmpmeta xmlns:x='urn:test:meta/'><dc:title>Plain metadata</dc:title></x:xmpmeta>";
     for (const char* name : {"aes_128_clear_metadata.pdf", "aes_128.pdf", "source.pdf"}) {
         auto r = openBytes(readFixture(name));
         ASSERT_TRUE(r) << name;

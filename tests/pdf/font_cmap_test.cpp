@@ -131,7 +131,7 @@ TEST(FontCMapEncoding, EmbeddedCidMapWithUseCMapAndNotdef) {
     CMapParseOptions opts;
     opts.useCMap = [](const std::string& n) { return predefinedCMap(n); };
     auto cm = parseCMap(
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> def\n"
+        "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> def\n"
         "/CMapName /Test-V def /WMode 1 def /ETen-B5-H usecmap\n"
         "1 begincidchar <A440> 99999 endcidchar\n"
         "1 beginnotdefrange <00> <1F> 7 endnotdefrange\n", opts);
@@ -188,8 +188,8 @@ TEST(FontCMapPredefined, CodeToCidToUnicode) {
         ASSERT_TRUE(cm);
         uint32_t cid = 0;
         ASSERT_TRUE(cm->cid(c.code, c.len, cid));
-        auto ucs = collectionToUnicode(cm->registry(), cm->ordering());
-        ASSERT_TRUE(ucs) << cm->registry() << "-" << cm->ordering();
+        auto ucs = collectionToUnicode(cm->ordering());
+        ASSERT_TRUE(ucs) << cm->ordering();
         std::u32string u;
         ASSERT_TRUE(ucs->unicode(cid, u)) << "CID " << cid;
         EXPECT_EQ(u, std::u32string(1, c.expected)) << "CID " << cid;
@@ -206,9 +206,9 @@ TEST(FontCMapPredefined, KnownCids) {
     EXPECT_EQ(predefinedCMap("ETen-B5-V")->wmode(), 1);
     EXPECT_EQ(predefinedCMap("ETen-B5-H")->wmode(), 0);
     EXPECT_EQ(predefinedCMap("No-Such-CMap"), nullptr);
-    EXPECT_EQ(collectionToUnicode("Adobe", "Identity"), nullptr);
+    EXPECT_EQ(collectionToUnicode("Identity"), nullptr);
     // Supplementary-plane destinations of the CNS1 table arrive as surrogate pairs.
-    auto ucs = collectionToUnicode("Adobe", "CNS1");
+    auto ucs = collectionToUnicode("CNS1");
     std::size_t astral = 0;
     for (uint32_t c = 0; c < 20000; ++c) {
         std::u32string u;
@@ -239,8 +239,8 @@ namespace {
 TEST(FontCMapHostile, MutatedInputs) {
     const std::string base =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+        "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Test-Identity-UCS def /CMapType 2 def\n"
         "2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
         "3 beginbfchar <01> <0041> <8001> <D83DDE00> <02> (\\000B) endbfchar\n"
         "2 beginbfrange <20> <7E> <0020> <8100> <8102> [<4E00> <00660069> <4E01>] endbfrange\n"

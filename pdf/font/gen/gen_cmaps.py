@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Compiles the predefined CJK CMaps (encoding CMaps and the CID-to-Unicode *-UCS2 CMaps of the
-Adobe-CNS1, Adobe-GB1, Adobe-Japan1 and Adobe-Korea1 collections) into compact varint blobs that
+CNS1, GB1, Japan1 and Korea1 character collections) into compact varint blobs that
 the engine parses lazily (see pdf/font/predefined_cmaps.cpp for the reader of this format).
 
 usage: gen_cmaps.py CMAP_ROOT OUT.cpp
@@ -13,20 +13,24 @@ Blob layout, every number an unsigned LEB128 varint:
   unicode ranges: groups, then per group nbytes, count, entries (lo - previous lo, hi - lo, nchars,
                   nchars == 1: zigzag(code point - previous code point), else the code points)
 """
+import glob
 import os
 import re
 import sys
 
-COLLECTIONS = ["Adobe-CNS1", "Adobe-GB1", "Adobe-Japan1", "Adobe-Korea1"]
+# The collections' folders under the cMap root are found by their ordering suffix.
+ORDERINGS = ["CNS1", "GB1", "Japan1", "Korea1"]
 # UTF-8 and UTF-32 encodings are not among the CMaps a document may name; leaving them out halves the data.
 SKIP_RE = re.compile(r"-UTF8-|-UTF32-")
 ENCODING_RE = re.compile(r"(^|-)(H|V)$")
 
 
-def wanted(coll, name):
+def wanted(coll, ordering, name):
     if name == coll + "-UCS2":
         return True
-    if SKIP_RE.search(name) or name.startswith("Adobe-"):
+    # Names carrying the registry prefix of the collection's folder (its name minus the ordering)
+    # are the collection's own CID CMaps, not encodings a document names.
+    if SKIP_RE.search(name) or name.startswith(coll[:-len(ordering)]):
         return False
     return bool(ENCODING_RE.search(name))
 
@@ -234,13 +238,25 @@ def c_literal(b):
     return "\n    ".join(parts)
 
 
+def collection_folders(root):
+    """(folder name, ordering) of each collection, found by the folder's ordering suffix."""
+    out = []
+    for ordering in ORDERINGS:
+        found = sorted(glob.glob(os.path.join(glob.escape(root), "*-" + ordering)))
+        found = [f for f in found if os.path.isdir(f)]
+        if len(found) != 1:
+            sys.exit("gen_cmaps: expected one *-%s folder in %s, found %d" % (ordering, root, len(found)))
+        out.append((os.path.basename(found[0]), ordering))
+    return out
+
+
 def main():
     root, out_path = sys.argv[1], sys.argv[2]
     maps = {}
-    for coll in COLLECTIONS:
+    for coll, ordering in collection_folders(root):
         folder = os.path.join(root, coll)
         for name in sorted(os.listdir(folder)):
-            if wanted(coll, name):
+            if wanted(coll, ordering, name):
                 with open(os.path.join(folder, name), "rb") as f:
                     maps[name] = parse(f.read())
     for name, cm in maps.items():
@@ -249,7 +265,7 @@ def main():
     names = sorted(maps)
     lines = [
         "// Generated at build time by pdf/font/gen/gen_cmaps.py from poppler-data's cMap/ folder.",
-        "// The CMap data is Copyright Adobe, under the BSD licence in pdf/font/data/NOTICE-cmap.txt.",
+        "// The CMap data is under the BSD licence in third_party/notices/NOTICE-cmap.txt.",
         '#include "font/cmap_data.h"',
         "",
         "namespace pdf {",

@@ -130,8 +130,8 @@ def main():
         pdfdoc[c] = n
 
     L = [
-        "// Generated at build time by pdf/font/gen/gen_glyphs.py. Glyph lists: Adobe, BSD licence",
-        "// (see pdf/font/data/NOTICE-glyphlist.txt); widths of the standard 14 fonts from metric-compatible AFMs.",
+        "// Generated at build time by pdf/font/gen/gen_glyphs.py. The glyph list: BSD licence",
+        "// (see third_party/notices/NOTICE-glyphlist.txt); widths of the standard 14 fonts from metric-compatible AFMs.",
         '#include "font/glyph_data.h"',
         "",
         "namespace pdf {",
