@@ -18,6 +18,9 @@ start=$(date +%s%N)
 end=$(date +%s%N)
 echo "engine command line (native): $(( (end - start) / 1000000 )) ms ($(stat -c %s "$work/cli.txt") bytes)"
 
+# The runner that matches the build's architecture (an x86_64 build runs under 64-bit Wine).
+runner="$root/cmake/wine-run.sh"
+grep -q 'x86_64-w64-mingw32' "$win/CMakeCache.txt" 2>/dev/null && runner="$root/cmake/wine64-run.sh"
 export WINEPREFIX="$win/prefix-reader"
-"$root/cmake/wine-run.sh" regsvr32 /s "$win/reader/pdfreader.dll"
-xvfb-run -a -s "-screen 0 1024x768x24" "$root/cmake/wine-run.sh" "$win/tests/reader/e2e_click_bench.exe" "Z:$work/doc.pdf"
+"$runner" regsvr32 /s "$win/reader/pdfreader.dll"
+xvfb-run -a -s "-screen 0 1024x768x24" "$runner" "$win/tests/reader/e2e_click_bench.exe" "Z:$work/doc.pdf"
