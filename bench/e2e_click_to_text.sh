@@ -21,6 +21,7 @@ echo "engine command line (native): $(( (end - start) / 1000000 )) ms ($(stat -c
 # The runner that matches the build's architecture (an x86_64 build runs under 64-bit Wine).
 runner="$root/cmake/wine-run.sh"
 grep -q 'x86_64-w64-mingw32' "$win/CMakeCache.txt" 2>/dev/null && runner="$root/cmake/wine64-run.sh"
+mkdir -p "$win/tests/reader/bench-work"  # the driver makes only the last folder of its work path
 export WINEPREFIX="$win/prefix-reader"
 "$runner" regsvr32 /s "$win/reader/pdfreader.dll"
 xvfb-run -a -s "-screen 0 1024x768x24" "$runner" "$win/tests/reader/e2e_click_bench.exe" "Z:$work/doc.pdf"

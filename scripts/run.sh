@@ -33,8 +33,21 @@ if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then
   exit 0
 fi
 
-xvfb-run -a -s "-screen 0 1024x768x24" "$root/$runner" "$build/tests/reader/e2e_click_bench.exe" "Z:$doc"
-out=$build/tests/reader/bench-work/bench/temp.txt
+work=$(mktemp -d /tmp/pdftext.XXXXXX)
+cp "$doc" "$work/1.pdf"
+# Under Xvfb: start the program, click the one-step button (its client centre 120,220 inside the
+# window that Wine frames itself), wait for temp.txt, close the window.
+export work runner_path="$root/$runner" exe="$build/app/PdfText.exe"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  cd "$work" && "$runner_path" "$exe" & pid=$!
+  for _ in $(seq 120); do win=$(xdotool search --name "^Form1\$" 2>/dev/null | head -n1); [ -n "$win" ] && break; sleep 1; done
+  sleep 2
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool mousemove $((X + 4 + 120)) $((Y + 32 + 220)) click 1
+  for _ in $(seq 300); do [ -s "$work/temp.txt" ] && break; sleep 1; done
+  sleep 1; xdotool key --clearmodifiers alt+F4; wait $pid' || true
+out=$work/temp.txt
+[ -s "$out" ] || { echo "no temp.txt was written in $work"; exit 1; }
 echo "temp.txt: $out"
 echo "first lines (Big5, shown as UTF-8):"
 iconv -f BIG5 -t UTF-8 "$out" 2>/dev/null | head -n 12 || head -n 12 "$out"
