@@ -23,5 +23,9 @@ runner="$root/cmake/wine-run.sh"
 grep -q 'x86_64-w64-mingw32' "$win/CMakeCache.txt" 2>/dev/null && runner="$root/cmake/wine64-run.sh"
 mkdir -p "$win/tests/reader/bench-work"  # the driver makes only the last folder of its work path
 export WINEPREFIX="$win/prefix-reader"
-"$runner" regsvr32 /s "$win/reader/pdfreader.dll"
-xvfb-run -a -s "-screen 0 1024x768x24" "$runner" "$win/tests/reader/e2e_click_bench.exe" "Z:$work/doc.pdf"
+# Register inside the display's session: a Wine server started without a display would be reused
+# by the program, which then cannot make its windows.
+export runner win work
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  "$runner" regsvr32 /s "$win/reader/pdfreader.dll"
+  "$runner" "$win/tests/reader/e2e_click_bench.exe" "Z:$work/doc.pdf"' 

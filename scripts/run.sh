@@ -22,12 +22,13 @@ if ! native_i386; then
 fi
 build=$root/build/$preset
 export WINEPREFIX=$root/build/wineprefix-$preset LC_ALL=zh_TW.UTF-8
-"$runner" regsvr32 /s "$build/reader/pdfreader.dll"
+register() { "$root/$runner" regsvr32 /s "$build/reader/pdfreader.dll"; }
 
 if [ -n "${DISPLAY:-}" ] && xset q >/dev/null 2>&1; then
   work=$(mktemp -d /tmp/pdftext.XXXXXX)
   cp "$doc" "$work/1.pdf"
   echo "working folder: $work"
+  register
   cd "$work" && "$root/$runner" "$build/app/PdfText.exe" || true
   [ -f "$work/temp.txt" ] && echo "temp.txt: $work/temp.txt"
   exit 0
@@ -37,8 +38,11 @@ work=$(mktemp -d /tmp/pdftext.XXXXXX)
 cp "$doc" "$work/1.pdf"
 # Under Xvfb: start the program, click the one-step button (its client centre 120,220 inside the
 # window that Wine frames itself), wait for temp.txt, close the window.
-export work runner_path="$root/$runner" exe="$build/app/PdfText.exe"
+# Registration runs inside the display's session too: a Wine server started without a display
+# would be reused by the program, which then could not make its windows.
+export work runner_path="$root/$runner" exe="$build/app/PdfText.exe" dll="$build/reader/pdfreader.dll"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  "$runner_path" regsvr32 /s "$dll"
   cd "$work" && "$runner_path" "$exe" & pid=$!
   for _ in $(seq 120); do win=$(xdotool search --name "^Form1\$" 2>/dev/null | head -n1); [ -n "$win" ] && break; sleep 1; done
   sleep 2
