@@ -43,7 +43,7 @@ public:
 
     // Text of one page, lines ended with "\r\n", UTF-32 / UTF-8.
     std::u32string pageText(int index);
-    // Whole document: pages joined by the page separator (see text/serialize.h).
+    // Whole document: each page's text, one empty line between two non-empty pages.
     // progress(done, total) is called after each page and may return false to stop.
     std::u16string textUtf16(const std::function<bool(int, int)>& progress = {});
     std::string textUtf8(const std::function<bool(int, int)>& progress = {});
