@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "api/destinations.h"
 #include "api/draw.h"
 #include "api/glyph.h"
 #include "core/limits.h"
@@ -49,6 +50,10 @@ public:
     std::string textUtf8(const std::function<bool(int, int)>& progress = {});
 
     const std::vector<std::string>& warnings() const;
+
+    // Looks a named destination up in the catalog's /Dests and its /Names /Dests tree
+    // (pdf/api/destinations.cpp); false when the name or its page cannot be found.
+    bool namedDestination(const std::string& name, Destination& out);
 
     struct Impl;
 private:
