@@ -32,6 +32,7 @@ struct ImagePaint {
     std::vector<uint8_t> alpha;  // width*height bytes (255 opaque) for stencil masks; empty = opaque
     std::string filter;          // e.g. "DCTDecode" when the raw data is a JPEG the platform can decode
     std::string encoded;         // the raw JPEG bytes when filter == "DCTDecode"
+    uint64_t source = 0;         // the image object (number << 16 | generation), for caches; 0 = inline
 };
 
 // Receives everything one page's content draws, in content order.

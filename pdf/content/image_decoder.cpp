@@ -43,6 +43,8 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     ImagePaint paint;
     paint.m[0] = float(ctm.a); paint.m[1] = float(ctm.b); paint.m[2] = float(ctm.c);
     paint.m[3] = float(ctm.d); paint.m[4] = float(ctm.e); paint.m[5] = float(ctm.f);
+    const Ref from = image.stream().ref;
+    if (from.num > 0) paint.source = uint64_t(from.num) << 16 | uint16_t(from.gen);
     const Dict& d = image.dict();
     int64_t w = file.get(d, "Width").integer(), h = file.get(d, "Height").integer();
     if (w <= 0 || h <= 0) {
