@@ -38,16 +38,33 @@ OpenResult<Document> Document::openMemory(std::string bytes, const Limits& limit
 }
 
 OpenResult<Document> Document::openFile(const std::string& path, const Limits& limits) {
+    // Read straight into one buffer of the file's size: going through a string stream would
+    // hold the file twice while it is copied out.
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string bytes;
+    // A directory opens but reads nothing (and claims a huge size): peek first.
+    if (in && in.peek() != std::ifstream::traits_type::eof()) {
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0 && in) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(&bytes[0], size);
+            bytes.resize(static_cast<std::size_t>(in.gcount()));
+        } else {
+            in.clear();  // not seekable: read it as a stream
+            std::ostringstream all;
+            all << in.rdbuf();
+            bytes = all.str();
+        }
+    }
+    if (!in.is_open() || in.bad()) {  // an empty file reaches openMemory and is "not a PDF"
         OpenResult<Document> result;
         result.error = OpenError::Io;
         result.detail = path;
         return result;
     }
-    return openMemory(bytes.str(), limits);
+    return openMemory(std::move(bytes), limits);
 }
 
 int Document::pageCount() { return static_cast<int>(impl_->pageList().size()); }
@@ -74,6 +91,7 @@ const PageContent& Document::pageContent(int index) {
     content::TextCollector sink(page->glyphs);
     content::Interpreter interpreter(file, impl_->fonts, sink, /*drawing=*/false);
     interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
+    interpreter.runAnnotations(p.dict.dict().get("Annots"), geometry.toDisplay);
     page->actualTexts = std::move(interpreter.actualTexts());
     page->fonts = std::move(interpreter.fontNames());
     for (const std::string& w : interpreter.warnings())
@@ -92,6 +110,7 @@ void Document::drawPage(int index, ContentSink& sink) {
     // reports the same damage once.
     content::Interpreter interpreter(file, impl_->fonts, sink, /*drawing=*/true);
     interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
+    interpreter.runAnnotations(p.dict.dict().get("Annots"), geometry.toDisplay);
 }
 
 const std::vector<std::string>& Document::warnings() const {

@@ -26,6 +26,10 @@ public:
     // Runs the page: `contents` is the page's /Contents (stream, array of streams, or refs),
     // `resources` its inherited /Resources, `toDisplay` the page transform.
     void runPage(const Object& contents, const Object& resources, const Matrix& toDisplay);
+    // Then the page's /Annots: the normal appearance of each visible annotation, placed on its
+    // rectangle, in array order over the page's content (what a viewer shows; glyphs follow
+    // the page's own in content order).
+    void runAnnotations(const Object& annots, const Matrix& toDisplay);
 
     // Results that glyph records refer to by index.
     std::vector<std::u32string>& actualTexts() { return actualTexts_; }
@@ -72,6 +76,7 @@ private:
     // XObjects, inline images and marked content.
     void doXObject();
     void runForm(const Object& ref, const Object& form);
+    void runAppearance(const Object& annotation, const Matrix& toDisplay);
     void inlineImage(Parser& parser);
     void beginMarked(bool withProperties);
     void endMarked();

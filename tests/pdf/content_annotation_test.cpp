@@ -1,0 +1,298 @@
+// Annotation appearances run over the page: which annotations are shown (flags, popups, the
+// appearance state), where their appearance lands (BBox after Matrix fitted onto Rect), that
+// their glyphs follow the page's own, and that the view gets them too.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/document.h"
+#include "fixtures/content/test_fonts.h"
+#include "pdf_builder.h"
+
+namespace {
+
+using pdftest::ref;
+using pdftest::stream;
+
+constexpr float kTol = 1e-3f;
+constexpr const char* kPageContent = "BT /F1 10 Tf 10 20 Td (Page) Tj ET";
+
+// A form XObject usable as an appearance: Helvetica (/F1) at 10 shows `text` at (2, 5).
+std::string appearance(const std::string& text, const std::string& extra = "/BBox [0 0 100 20]") {
+    return stream("/Type /XObject /Subtype /Form " + extra + " /Resources " + pdftest::kFontResources,
+                  "BT /F1 10 Tf 2 5 Td (" + text + ") Tj ET");
+}
+
+// One page (MediaBox 200 x 100, content kPageContent) whose /Annots lists the annotations made
+// by `annots`. Objects 1 and 2 are the test fonts; `annots` adds what it needs to the builder and
+// returns the body of the /Annots array.
+template <class MakeAnnots>
+std::string document(MakeAnnots annots) {
+    pdftest::PdfBuilder b;
+    b.add(pdftest::helvetica());
+    b.add(pdftest::courier());
+    const std::string list = annots(b);
+    int catalog = b.reserve();
+    int tree = b.reserve();
+    int content = b.add(stream("", kPageContent));
+    int page = b.add("<< /Type /Page /Parent " + ref(tree) + " /Contents " + ref(content) + " /Annots [" + list +
+                     "] >>");
+    b.set(catalog, "<< /Type /Catalog /Pages " + ref(tree) + " >>");
+    b.set(tree, "<< /Type /Pages /Kids [" + ref(page) + "] /Count 1 /MediaBox [0 0 200 100] /Resources " +
+                    pdftest::kFontResources + " >>");
+    return b.build(catalog);
+}
+
+// An annotation dictionary with the given entries, and /Rect [50 40 150 60] unless given.
+std::string annotation(pdftest::PdfBuilder& b, const std::string& entries) {
+    const bool hasRect = entries.find("/Rect") != std::string::npos;
+    return ref(b.add("<< /Type /Annot " + entries + (hasRect ? "" : " /Rect [50 40 150 60]") + " >>"));
+}
+
+std::string text(const pdf::PageContent& page) {
+    std::string out;
+    for (const pdf::Glyph& g : page.glyphs)
+        for (char32_t c : g.text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+struct Opened {
+    std::unique_ptr<pdf::Document> doc;
+    const pdf::PageContent* page = nullptr;
+};
+
+Opened open(const std::string& bytes) {
+    Opened o;
+    auto opened = pdf::Document::openMemory(bytes);
+    if (!opened) {
+        ADD_FAILURE() << "fixture does not open: " << opened.detail;
+        return o;
+    }
+    o.doc = std::move(opened.value);
+    o.page = &o.doc->pageContent(0);
+    return o;
+}
+
+// ---- which annotations are shown -------------------------------------------------------------
+
+struct ShownCase {
+    const char* name;
+    // Makes the /Annots entries; the appearance texts are what the case expects after "Page".
+    std::string (*annots)(pdftest::PdfBuilder& b);
+    const char* expected;
+};
+
+class AnnotationShown : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(AnnotationShown, PageTextThenVisibleAppearances) {
+    Opened o = open(document(GetParam().annots));
+    ASSERT_TRUE(o.page);
+    EXPECT_EQ(text(*o.page), GetParam().expected);
+}
+
+std::string freeText(pdftest::PdfBuilder& b) {
+    return annotation(b, "/Subtype /FreeText /AP << /N " + ref(b.add(appearance("Note"))) + " >>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnnotationShown,
+    ::testing::Values(
+        ShownCase{"FreeText", freeText, "PageNote"},
+        ShownCase{"WidgetWithAppearance",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /Widget /FT /Tx /T (name) /V (Filled) /AP << /N " +
+                                               ref(b.add(appearance("Filled"))) + " >>");
+                  },
+                  "PageFilled"},
+        ShownCase{"InAnnotsOrder",
+                  [](pdftest::PdfBuilder& b) {
+                      std::string first = annotation(b, "/Subtype /FreeText /AP << /N " + ref(b.add(appearance("One"))) + " >>");
+                      std::string second = annotation(b, "/Subtype /FreeText /AP << /N " + ref(b.add(appearance("Two"))) + " >>");
+                      return second + " " + first;
+                  },
+                  "PageTwoOne"},
+        ShownCase{"PrintFlagOnlyIsShown",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /FreeText /F 4 /AP << /N " + ref(b.add(appearance("Note"))) + " >>");
+                  },
+                  "PageNote"},
+        ShownCase{"HiddenFlag",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /FreeText /F 6 /AP << /N " + ref(b.add(appearance("Note"))) + " >>");
+                  },
+                  "Page"},
+        ShownCase{"NoViewFlag",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /FreeText /F 32 /AP << /N " + ref(b.add(appearance("Note"))) + " >>");
+                  },
+                  "Page"},
+        ShownCase{"Popup",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /Popup /AP << /N " + ref(b.add(appearance("Note"))) + " >>");
+                  },
+                  "Page"},
+        ShownCase{"StateChosenByAS",
+                  [](pdftest::PdfBuilder& b) {
+                      int on = b.add(appearance("On"));
+                      int off = b.add(appearance("Off"));
+                      return annotation(b, "/Subtype /Widget /FT /Btn /AS /Off /AP << /N << /On " + ref(on) +
+                                               " /Off " + ref(off) + " >> >>");
+                  },
+                  "PageOff"},
+        ShownCase{"StatesWithoutAS",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /Widget /FT /Btn /AP << /N << /On " + ref(b.add(appearance("On"))) +
+                                               " >> >>");
+                  },
+                  "Page"},
+        ShownCase{"ASNamesNoState",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /Widget /FT /Btn /AS /Yes /AP << /N << /On " +
+                                               ref(b.add(appearance("On"))) + " >> >>");
+                  },
+                  "Page"},
+        ShownCase{"WidgetValueWithoutAppearance",
+                  [](pdftest::PdfBuilder& b) { return annotation(b, "/Subtype /Widget /FT /Tx /V (Value)"); },
+                  "Page"},
+        ShownCase{"ListedTwice",
+                  [](pdftest::PdfBuilder& b) {
+                      std::string a = freeText(b);
+                      return a + " " + a;
+                  },
+                  "PageNote"},
+        ShownCase{"SameAppearanceTwoAnnotations",
+                  [](pdftest::PdfBuilder& b) {
+                      const std::string ap = ref(b.add(appearance("Note")));
+                      return annotation(b, "/Subtype /FreeText /AP << /N " + ap + " >>") + " " +
+                             annotation(b, "/Subtype /FreeText /AP << /N " + ap + " >>");
+                  },
+                  "PageNoteNote"},
+        ShownCase{"NoBBox",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /FreeText /AP << /N " + ref(b.add(appearance("Note", ""))) + " >>");
+                  },
+                  "Page"},
+        ShownCase{"EmptyRect",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /FreeText /Rect [50 40 50 60] /AP << /N " +
+                                               ref(b.add(appearance("Note"))) + " >>");
+                  },
+                  "Page"},
+        ShownCase{"DamagedEntriesSkipped",
+                  [](pdftest::PdfBuilder& b) {
+                      return std::string("null 7 (text) << /AP 5 >> ") + ref(999) + " " + freeText(b);
+                  },
+                  "PageNote"}),
+    [](const ::testing::TestParamInfo<ShownCase>& i) { return std::string(i.param.name); });
+
+// ---- hostile appearances ----------------------------------------------------------------------
+
+TEST(AnnotationHostile, AppearanceDrawingItselfStops) {
+    std::string bytes = document([](pdftest::PdfBuilder& b) {
+        int self = b.reserve();
+        b.set(self, stream("/Subtype /Form /BBox [0 0 100 20] /Resources << /Font << /F1 1 0 R >> /XObject << /X " +
+                               ref(self) + " >> >>",
+                           "BT /F1 10 Tf 2 5 Td (Loop) Tj ET /X Do"));
+        return annotation(b, "/Subtype /FreeText /AP << /N " + ref(self) + " >>");
+    });
+    Opened o = open(bytes);
+    ASSERT_TRUE(o.page);
+    EXPECT_EQ(text(*o.page), "PageLoop");
+}
+
+TEST(AnnotationHostile, AnnotsNotAnArray) {
+    std::string bytes = pdftest::simpleDocument({{kPageContent, "/Annots 1 0 R"}}, pdftest::kFontResources,
+                                                "[0 0 200 100]", {pdftest::helvetica(), pdftest::courier()});
+    Opened o = open(bytes);
+    ASSERT_TRUE(o.page);
+    EXPECT_EQ(text(*o.page), "Page");
+}
+
+// ---- where the appearance lands -------------------------------------------------------------------
+
+struct PlacementCase {
+    const char* name;
+    const char* form;  // extra entries of the appearance form
+    const char* rect;
+    float x, y;        // display position of the glyph the form shows at (2, 5)
+    float size;        // its display font size
+    float dirX, dirY;
+};
+
+class AnnotationPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(AnnotationPlacement, BoxAfterMatrixFitsTheRect) {
+    const PlacementCase& c = GetParam();
+    std::string bytes = document([&c](pdftest::PdfBuilder& b) {
+        return annotation(b, std::string("/Subtype /FreeText /Rect ") + c.rect + " /AP << /N " +
+                                 ref(b.add(appearance("N", c.form))) + " >>");
+    });
+    Opened o = open(bytes);
+    ASSERT_TRUE(o.page);
+    ASSERT_EQ(o.page->glyphs.size(), 5u) << text(*o.page);  // "Page", then the appearance's "N"
+    const pdf::Glyph& g = o.page->glyphs[4];
+    EXPECT_NEAR(g.x, c.x, kTol);
+    EXPECT_NEAR(g.y, c.y, kTol);
+    EXPECT_NEAR(g.size, c.size, kTol);
+    EXPECT_NEAR(g.dirX, c.dirX, kTol);
+    EXPECT_NEAR(g.dirY, c.dirY, kTol);
+    EXPECT_GT(g.seq, o.page->glyphs[3].seq);
+}
+
+// Page height 100: display y = 100 - page y.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnnotationPlacement,
+    ::testing::Values(
+        PlacementCase{"SameSizeMoved", "/BBox [0 0 100 20]", "[50 40 150 60]", 52, 55, 10, 1, 0},
+        PlacementCase{"RectCornersSwapped", "/BBox [0 0 100 20]", "[150 60 50 40]", 52, 55, 10, 1, 0},
+        PlacementCase{"ScaledTwice", "/BBox [0 0 100 20]", "[50 40 250 80]", 54, 50, 20, 1, 0},
+        PlacementCase{"BBoxOffset", "/BBox [10 10 110 30]", "[0 0 100 20]", -8, 105, 10, 1, 0},
+        // Rotated a quarter turn: the box becomes x -20..0, y 0..100, fitted unscaled at x 50.
+        PlacementCase{"MatrixRotates", "/BBox [0 0 100 20] /Matrix [0 1 -1 0 0 0]", "[50 0 70 100]", 65, 98, 10, 0,
+                      -1},
+        // A matrix that scales is undone by the fit: only the box's shape on the page counts.
+        PlacementCase{"MatrixScaleUndone", "/BBox [0 0 100 20] /Matrix [3 0 0 3 7 7]", "[50 40 150 60]", 52, 55, 10, 1,
+                      0}),
+    [](const ::testing::TestParamInfo<PlacementCase>& i) { return std::string(i.param.name); });
+
+// ---- the view --------------------------------------------------------------------------------
+
+struct Recorder : pdf::ContentSink {
+    std::vector<pdf::Glyph> glyphs;
+    std::vector<pdf::PathPaint> paths;
+    void glyph(const pdf::Glyph& g) override { glyphs.push_back(g); }
+    void path(const pdf::PathPaint& p) override { paths.push_back(p); }
+};
+
+TEST(AnnotationDraw, ViewGetsAppearancesOverThePage) {
+    std::string bytes = document([](pdftest::PdfBuilder& b) {
+        int form = b.add(stream("/Subtype /Form /BBox [0 0 100 20] /Resources " + std::string(pdftest::kFontResources),
+                                "0 0 1 rg 0 0 100 20 re f BT /F1 10 Tf 2 5 Td (Field) Tj ET"));
+        return annotation(b, "/Subtype /Widget /FT /Tx /AP << /N " + ref(form) + " >>") + " " +
+               annotation(b, "/Subtype /FreeText /F 2 /AP << /N " + ref(b.add(appearance("Hidden"))) + " >>");
+    });
+    auto opened = pdf::Document::openMemory(bytes);
+    ASSERT_TRUE(opened) << opened.detail;
+    Recorder rec;
+    opened.value->drawPage(0, rec);
+    std::string shown;
+    for (const pdf::Glyph& g : rec.glyphs) shown += static_cast<char>(g.text.empty() ? '?' : g.text[0]);
+    EXPECT_EQ(shown, "PageField");
+    ASSERT_EQ(rec.paths.size(), 1u);
+    EXPECT_EQ(rec.paths[0].fillColor, 0x0000FFu);
+    // The field's box: page (50, 40)-(150, 60), display y down from 100.
+    ASSERT_FALSE(rec.paths[0].points.empty());
+    EXPECT_NEAR(rec.paths[0].points[0].x, 50, kTol);
+    EXPECT_NEAR(rec.paths[0].points[0].y, 60, kTol);
+}
+
+TEST(AnnotationText, AppearanceTextJoinsThePageText) {
+    Opened o = open(document(freeText));
+    ASSERT_TRUE(o.page);
+    std::string all = o.doc->textUtf8();
+    EXPECT_NE(all.find("Page"), std::string::npos) << all;
+    EXPECT_NE(all.find("Note"), std::string::npos) << all;
+}
+
+}  // namespace
