@@ -2,17 +2,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace cli {
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)), tmpPath_(path_ + ".tmp") {
+    // A device or pipe (/dev/null, a FIFO) is written in place: renaming a file over it would
+    // replace the device node itself.
+    std::error_code ec;
+    const auto st = std::filesystem::status(path_, ec);
+    direct_ = !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
+              !std::filesystem::is_directory(st);
+    if (direct_) tmpPath_ = path_;
     file_ = std::fopen(tmpPath_.c_str(), "wb");
     if (!file_) fail("cannot create " + tmpPath_);
 }
 
 OutputFile::~OutputFile() {
     if (file_) std::fclose(file_);
-    if (!committed_) std::remove(tmpPath_.c_str());
+    if (!committed_ && !direct_) std::remove(tmpPath_.c_str());
 }
 
 void OutputFile::fail(const std::string& what) {
@@ -35,7 +43,7 @@ bool OutputFile::commit() {
     file_ = nullptr;
     if (flushed && closed != 0) fail("cannot close " + tmpPath_);
     if (failed_) return false;
-    if (std::rename(tmpPath_.c_str(), path_.c_str()) != 0) {
+    if (!direct_ && std::rename(tmpPath_.c_str(), path_.c_str()) != 0) {
         fail("cannot rename " + tmpPath_ + " to " + path_);
         return false;
     }

@@ -1,5 +1,6 @@
 // The output text file, written under a temporary name and renamed into place only when
 // everything was written, so a failed run never leaves a half file that looks complete.
+// A device or pipe given as the output (/dev/null) is written directly.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -24,6 +25,7 @@ private:
 
     std::string path_, tmpPath_;
     std::FILE* file_ = nullptr;
+    bool direct_ = false;  // path is a device or pipe, written without a temporary
     bool failed_ = false, committed_ = false;
     std::string error_;
 };

@@ -147,6 +147,22 @@ def test_destinations(f, work):
     rc, _, err = run(f["plain"], os.path.join(work, "no-such-dir", "out.txt"))
     check("unwritable output: status 3 with a message", rc == 3 and "no-such-dir" in err, "%d %r" % (rc, err))
 
+    # A pipe (as /dev/null, a device) is written in place: renaming a temporary over it would
+    # replace the node itself with a plain file.
+    import stat
+    import threading
+    fifo = os.path.join(work, "pipe")
+    os.mkfifo(fifo)
+    got = []
+    reader = threading.Thread(target=lambda: got.append(open(fifo, "rb").read()), daemon=True)
+    reader.start()
+    rc, _, err = run(f["plain"], fifo)
+    reader.join(timeout=10)
+    check("pipe output: status 0", rc == 0, err)
+    check("pipe output: the text went through the pipe", got == [stdout_text], repr(got[:1])[:120])
+    check("pipe output: still a pipe, no temporary", stat.S_ISFIFO(os.stat(fifo).st_mode) and
+          not os.path.exists(fifo + ".tmp"))
+
 
 def test_progress(work):
     """A long document shows "page N/M" on a terminal and erases it; a pipe gets no progress."""
