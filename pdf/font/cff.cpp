@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "font/byte_reader.h"
+#include "font/expert_sets.h"
 #include "font/glyph_data.h"
 
 namespace pdf {
@@ -123,6 +124,7 @@ TopDict readTopDict(const std::string& d) {
 const char* cffStandardString(uint32_t sid) {
     static const std::vector<std::string> head = split(kStdStrings), tail = split(kTailStrings);
     if (sid < head.size()) return head[sid].c_str();
+    if (const char* expert = cffExpertString(sid)) return expert;
     if (sid >= 379 && sid - 379 < tail.size()) return tail[sid - 379].c_str();
     return "";
 }
@@ -156,6 +158,9 @@ CffInfo::CffInfo(const std::string& data) {
     charset_.assign(n, 0);
     if (td.charset == 0 && !cidKeyed_) {
         for (uint32_t g = 1; g < n; ++g) charset_[g] = static_cast<uint16_t>(g <= kCharset0LastSid ? g : 0);
+    } else if ((td.charset == 1 || td.charset == 2) && !cidKeyed_) {
+        const CffCharsetTable t = td.charset == 1 ? cffExpertCharset() : cffExpertSubsetCharset();
+        for (uint32_t g = 1; g < n && g < t.count; ++g) charset_[g] = t.sids[g];
     } else if (td.charset > 2) {
         std::size_t p = td.charset;
         uint32_t format = r.u8(p++);
@@ -179,6 +184,10 @@ CffInfo::CffInfo(const std::string& data) {
     if (td.encoding == 0) {
         for (int c = 0; c < 256; ++c)
             if (glyphdata::kStandardEncoding[c]) encoding_[c] = glyphdata::kStandardEncoding[c];
+    } else if (td.encoding == 1) {
+        const char* const* expert = cffExpertEncoding();
+        for (int c = 0; c < 256; ++c)
+            if (expert[c]) encoding_[c] = expert[c];
     } else if (td.encoding > 1) {
         std::size_t p = td.encoding;
         uint32_t format = r.u8(p++);

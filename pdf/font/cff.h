@@ -32,7 +32,7 @@ private:
     std::string sidName(uint32_t sid) const;
 };
 
-// The standard string of a SID below 391; empty for the expert-set names, which are not kept.
+// The standard string of a SID below 391 (expert-set names included); empty beyond.
 const char* cffStandardString(uint32_t sid);
 
 }  // namespace pdf

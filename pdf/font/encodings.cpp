@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "font/expert_sets.h"
+
 namespace pdf {
 
 const char* const* encodingNames(BaseEncoding e) {
     switch (e) {
-    case BaseEncoding::Standard:
-    case BaseEncoding::MacExpert: return glyphdata::kStandardEncoding;
+    case BaseEncoding::Standard: return glyphdata::kStandardEncoding;
+    case BaseEncoding::MacExpert: return macExpertEncoding();
     case BaseEncoding::WinAnsi: return glyphdata::kWinAnsiEncoding;
     case BaseEncoding::MacRoman: return glyphdata::kMacRomanEncoding;
     case BaseEncoding::PdfDoc: return glyphdata::kPdfDocEncoding;

@@ -8,8 +8,7 @@ namespace pdf {
 
 enum class BaseEncoding { None, Standard, WinAnsi, MacRoman, MacExpert, PdfDoc, Symbol, ZapfDingbats };
 
-// The 256 glyph names of an encoding (nullptr entries are unused codes). MacExpert has no table
-// of its own here (its glyphs are small capitals and old-style figures): it reads as Standard.
+// The 256 glyph names of an encoding (nullptr entries are unused codes).
 const char* const* encodingNames(BaseEncoding e);
 BaseEncoding encodingByName(const std::string& name);   // None when not a base encoding name
 

@@ -255,7 +255,8 @@ TEST(FontCffProgram, StandardStrings) {
     EXPECT_STREQ(cffStandardString(149), "germandbls");
     EXPECT_STREQ(cffStandardString(228), "zcaron");
     EXPECT_STREQ(cffStandardString(390), "Semibold");
-    EXPECT_STREQ(cffStandardString(300), "");
+    EXPECT_STREQ(cffStandardString(300), "colonmonetary");
+    EXPECT_STREQ(cffStandardString(391), "");
 }
 
 TEST(FontCffProgram, TruncatedAndCorrupted) {
