@@ -14,6 +14,8 @@ PKGS=(
   poppler-data aglfn fonts-urw-base35
   # peers for comparison and fixture generation
   poppler-utils mupdf-tools qpdf ghostscript libreoffice-writer-nogui python3
+  # peak memory in the benchmark (/usr/bin/time -v)
+  time
 )
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
