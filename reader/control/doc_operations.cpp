@@ -111,9 +111,16 @@ HRESULT ReaderControl::setLayoutMode(BSTR mode) {
 
 HRESULT ReaderControl::setNamedDest(BSTR name) {
     return guarded([&] {
-        // The engine does not resolve named destinations yet; say so rather than pretend.
-        reportError(L"named destination not found: " + fromArg(name));
-        return S_FALSE;
+        const std::wstring wanted = fromArg(name);
+        pdf::Destination dest;
+        if (!doc_ || !doc_->engine().namedDestination(toUtf8(wanted), dest)) {
+            // The view stays where it is; the host hears why through OnError.
+            reportError(doc_ ? L"named destination not found: " + wanted
+                             : L"named destination " + wanted + L": no document is loaded");
+            return S_FALSE;
+        }
+        view_.showDestination(dest);
+        return S_OK;
     });
 }
 

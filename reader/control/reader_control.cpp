@@ -3,6 +3,7 @@
 
 #include <olectl.h>
 
+#include "control/connection_point_enum.h"
 #include "control/ids.h"
 #include "copy/clipboard_text.h"
 #include "document/loaded_document.h"
@@ -396,8 +397,12 @@ HRESULT ReaderControl::InitNew() {
 // ---- IConnectionPointContainer
 
 HRESULT ReaderControl::EnumConnectionPoints(IEnumConnectionPoints** e) {
-    if (e) *e = nullptr;
-    return E_NOTIMPL;
+    if (!e) return E_POINTER;
+    *e = nullptr;
+    return guarded([&] {
+        *e = ConnectionPointEnum::create({ComPtr<IConnectionPoint>(&events_)});
+        return S_OK;
+    });
 }
 
 HRESULT ReaderControl::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {

@@ -1,14 +1,11 @@
 #include "view/page_painter.h"
 
-#include <ocidl.h>
-#include <olectl.h>
-
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <memory>
 
-#include "util/com_ptr.h"
 #include "view/gdi.h"
+#include "view/screen_image.h"
 
 namespace reader {
 namespace {
@@ -17,8 +14,6 @@ namespace {
 constexpr int kMinTextPx = 2;
 // Larger than this is a damaged size, not text.
 constexpr int kMaxTextPx = 4000;
-// Images with more pixels than this are drawn as their placeholder.
-constexpr long long kMaxImagePixels = 64ll << 20;
 // Raster operation "pattern AND destination": tints white paper, leaves dark ink dark.
 constexpr DWORD kRopPatAnd = 0x00A000C9;
 constexpr double kPi = 3.14159265358979323846;
@@ -103,69 +98,35 @@ void PagePainter::image(const pdf::ImagePaint& im) {
         box.top = std::min(box.top, p.y); box.bottom = std::max(box.bottom, p.y);
     }
     if (box.right - box.left < 1 || box.bottom - box.top < 1) return;
-    const bool axisAligned = std::fabs(m[1]) < 1e-4f && std::fabs(m[2]) < 1e-4f;
-    const long long pixels = (long long)im.width * im.height;
 
-    if (!im.rgb.empty() && im.width > 0 && im.height > 0 && pixels <= kMaxImagePixels &&
-        im.rgb.size() >= std::size_t(pixels) * 3) {
-        const int stride = (im.width * 3 + 3) & ~3;
-        std::vector<unsigned char> bgr(std::size_t(stride) * im.height);
-        for (int y = 0; y < im.height; ++y)
-            for (int x = 0; x < im.width; ++x) {
-                const unsigned char* s = &im.rgb[(std::size_t(y) * im.width + x) * 3];
-                unsigned char* d = &bgr[std::size_t(y) * stride + x * 3];
-                d[0] = s[2]; d[1] = s[1]; d[2] = s[0];
-            }
+    // Decoded once per image object and kept: repaints and scrolling reuse the bitmap.
+    if (std::shared_ptr<const ScreenImage> bitmap = screenImage(im, images_)) {
         BITMAPINFO bi = {};
         bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = im.width;
-        bi.bmiHeader.biHeight = -im.height;  // top row first
+        bi.bmiHeader.biWidth = bitmap->width;
+        bi.bmiHeader.biHeight = -bitmap->height;  // top row first
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 24;
         bi.bmiHeader.biCompression = BI_RGB;
         SetStretchBltMode(dc_, COLORONCOLOR);
+        const bool axisAligned = std::fabs(m[1]) < 1e-4f && std::fabs(m[2]) < 1e-4f;
         if (axisAligned) {
             // Top of the image is v = 1; negative extents mirror when the matrix flips.
             const POINT top = map(m[4], m[3] + m[5]);
             const POINT bottomRight = map(m[0] + m[4], m[5]);
-            StretchDIBits(dc_, top.x, top.y, bottomRight.x - top.x, bottomRight.y - top.y, 0, 0, im.width, im.height,
-                          bgr.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+            StretchDIBits(dc_, top.x, top.y, bottomRight.x - top.x, bottomRight.y - top.y, 0, 0, bitmap->width,
+                          bitmap->height, bitmap->bgr.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
         } else {
             SavedDc saved(dc_);
             SetGraphicsMode(dc_, GM_ADVANCED);
             const float s = at_.scale;
-            XFORM xf = {m[0] / im.width * s, m[1] / im.width * s, -m[2] / im.height * s, -m[3] / im.height * s,
-                        (m[2] + m[4]) * s + at_.originX, (m[3] + m[5]) * s + at_.originY};
+            XFORM xf = {m[0] / bitmap->width * s, m[1] / bitmap->width * s, -m[2] / bitmap->height * s,
+                        -m[3] / bitmap->height * s, (m[2] + m[4]) * s + at_.originX, (m[3] + m[5]) * s + at_.originY};
             SetWorldTransform(dc_, &xf);
-            StretchDIBits(dc_, 0, 0, im.width, im.height, 0, 0, im.width, im.height, bgr.data(), &bi, DIB_RGB_COLORS,
-                          SRCCOPY);
+            StretchDIBits(dc_, 0, 0, bitmap->width, bitmap->height, 0, 0, bitmap->width, bitmap->height,
+                          bitmap->bgr.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
         }
         return;
-    }
-    if (im.filter == "DCTDecode" && !im.encoded.empty() && im.encoded.size() < (256u << 20)) {
-        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, im.encoded.size());
-        if (h) {
-            if (void* p = GlobalLock(h)) {
-                memcpy(p, im.encoded.data(), im.encoded.size());
-                GlobalUnlock(h);
-            }
-            ComPtr<IStream> stream;
-            if (SUCCEEDED(CreateStreamOnHGlobal(h, TRUE /* the stream frees h */, stream.put()))) {
-                ComPtr<IPicture> picture;
-                if (SUCCEEDED(OleLoadPicture(stream.get(), LONG(im.encoded.size()), FALSE, IID_IPicture,
-                                             picture.putVoid()))) {
-                    OLE_XSIZE_HIMETRIC w = 0;
-                    OLE_YSIZE_HIMETRIC hgt = 0;
-                    picture->get_Width(&w);
-                    picture->get_Height(&hgt);
-                    if (SUCCEEDED(picture->Render(dc_, box.left, box.top, box.right - box.left, box.bottom - box.top, 0,
-                                                  hgt, w, -hgt, nullptr)))
-                        return;
-                }
-            } else {
-                GlobalFree(h);
-            }
-        }
     }
     // Placeholder: a grey box with a cross, so that the page shows where an image is.
     GdiObject<HBRUSH> grey(CreateSolidBrush(RGB(0xE0, 0xE0, 0xE0)));

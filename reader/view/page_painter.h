@@ -5,6 +5,7 @@
 
 #include "document/page_drawing.h"
 #include "view/font_cache.h"
+#include "view/image_cache.h"
 
 namespace reader {
 
@@ -17,7 +18,8 @@ struct HighlightRect { float left, top, right, bottom; };  // page points
 
 class PagePainter {
 public:
-    PagePainter(HDC dc, FontCache& fonts, const PagePlacement& at) : dc_(dc), fonts_(fonts), at_(at) {}
+    PagePainter(HDC dc, FontCache& fonts, ImageCache& images, const PagePlacement& at)
+        : dc_(dc), fonts_(fonts), images_(images), at_(at) {}
     void paint(const PageDrawing& drawing);
     // Marks every glyph as selected (a light tint over its box; text stays readable).
     void tintGlyphs(const PageDrawing& drawing, COLORREF tint);
@@ -31,6 +33,7 @@ private:
 
     HDC dc_;
     FontCache& fonts_;
+    ImageCache& images_;
     PagePlacement at_;
 };
 

@@ -77,12 +77,13 @@ HRESULT printDocument(HWND owner, LoadedDocument& doc, const PrintRequest& req) 
     PrintJob job(dc, doc.path().c_str());
     if (!job.started()) return HRESULT_FROM_WIN32(GetLastError());
     FontCache fonts;
+    ImageCache images;
     for (int i = from; i <= to; ++i) {
         const pdf::PageInfo& info = doc.pageInfo(i);
         float scale = std::min(dpiX, dpiY) / kPointsPerInch;
         if (req.shrinkToFit) scale = std::min(scale, std::min(areaW / info.width, areaH / info.height));
         if (StartPage(dc) <= 0) { job.fail(); return E_FAIL; }
-        PagePainter painter(dc, fonts, PagePlacement{scale, 0, 0});
+        PagePainter painter(dc, fonts, images, PagePlacement{scale, 0, 0});
         painter.paint(doc.drawing(i));
         if (EndPage(dc) <= 0) { job.fail(); return E_FAIL; }
         fonts.clear();  // font sizes differ per page scale; keep the printer's font count low

@@ -87,6 +87,7 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     history_.assign(1, 0);
     historyPos_ = 0;
     fonts_.clear();
+    images_.clear();
     relayout();
 }
 
@@ -379,7 +380,7 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
             FillRect(dc, &dev, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
             SavedDc saved(dc);
             IntersectClipRect(dc, std::max(dev.left, area.left), std::max(dev.top, area.top), dev.right, dev.bottom);
-            PagePainter painter(dc, fonts_, PagePlacement{s, float(dev.left), float(dev.top)});
+            PagePainter painter(dc, fonts_, images_, PagePlacement{s, float(dev.left), float(dev.top)});
             try {
                 const PageDrawing& drawing = doc_->drawing(i);
                 painter.paint(drawing);

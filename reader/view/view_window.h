@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "api/destinations.h"
 #include "view/font_cache.h"
+#include "view/image_cache.h"
 #include "view/layout.h"
 #include "view/page_painter.h"
 
@@ -43,6 +45,9 @@ public:
     void goToPage(int page, bool remember = true);
     bool goBack();
     bool goForward();
+    // Goes to the destination's page (remembered for back and forward), fits it as the
+    // destination asks and scrolls its point to the top-left (view/view_destination.cpp).
+    void showDestination(const pdf::Destination& dest);
 
     void setZoomPercent(float percent);
     void setFit(FitMode fit);
@@ -91,6 +96,7 @@ private:
     std::vector<PageSize> sizes_;
     Layout layout_;
     FontCache fonts_;
+    ImageCache images_;  // decoded images of the document, across pages and repaints
     int current_ = 0;
     int scrollX_ = 0, scrollY_ = 0;
     float zoom_ = kPixelsPerPoint;    // pixels per point when not fitting

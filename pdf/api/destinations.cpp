@@ -1,0 +1,274 @@
+// Named destinations: the catalog's /Dests dictionary (older files) and the /Names /Dests name
+// tree, resolved to a page index and a point in the page's display space.
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "api/document.h"
+#include "api/document_impl.h"
+#include "content/page_geometry.h"
+
+namespace pdf {
+namespace {
+
+// Name tree levels followed below the root: real trees have three or four, and a deeper one
+// is damage (or built to exhaust the stack of a recursive reader).
+constexpr int kMaxTreeDepth = 32;
+// Tree nodes looked at for one name, whatever the shape of the tree: bounds the work a
+// hostile tree (wide, with lying /Limits) can ask for.
+constexpr std::size_t kMaxTreeNodes = 100000;
+// Coordinates farther than this from the page are damage; they are dropped, not clamped.
+constexpr double kMaxCoord = 1e6;
+
+// PDF text strings are either UTF-16BE with a byte order mark or single bytes; hosts pass UTF-8.
+std::string toUtf8(const std::string& pdfText) {
+    std::string out;
+    auto put = [&](uint32_t c) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    };
+    if (pdfText.size() >= 2 && uint8_t(pdfText[0]) == 0xFE && uint8_t(pdfText[1]) == 0xFF) {
+        for (std::size_t i = 2; i + 1 < pdfText.size(); i += 2) {
+            uint32_t c = uint32_t(uint8_t(pdfText[i])) << 8 | uint8_t(pdfText[i + 1]);
+            if (c >= 0xD800 && c < 0xDC00 && i + 3 < pdfText.size()) {
+                const uint32_t lo = uint32_t(uint8_t(pdfText[i + 2])) << 8 | uint8_t(pdfText[i + 3]);
+                if (lo >= 0xDC00 && lo < 0xE000) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
+                    i += 2;
+                }
+            }
+            put(c);
+        }
+        return out;
+    }
+    for (char ch : pdfText) put(uint8_t(ch));
+    return out;
+}
+
+// A key of the tree or of /Dests names `wanted` if its bytes are the same, or if it is a text
+// string whose characters are the same.
+bool sameName(const std::string& key, const std::string& wanted) {
+    if (key == wanted) return true;
+    bool plain = true;
+    for (char c : key) plain = plain && uint8_t(c) < 0x80;
+    return !plain && toUtf8(key) == wanted;
+}
+
+class NameTreeSearch {
+public:
+    NameTreeSearch(PdfFile& file, const std::string& name) : file_(file), name_(name) {}
+
+    // `useLimits`: skip kids whose /Limits exclude the name (a damaged tree may lie there).
+    Object find(const Object& root, bool useLimits) {
+        seen_.clear();
+        nodes_ = 0;
+        useLimits_ = useLimits;
+        return visit(root, 0);
+    }
+
+private:
+    Object visit(const Object& ref, int depth) {
+        if (depth > kMaxTreeDepth || ++nodes_ > kMaxTreeNodes) return Object();
+        if (ref.isRef() && !seen_.insert(ref.ref()).second) {
+            if (!warnedLoop_) file_.warn("name tree visits a node twice: skipped");
+            warnedLoop_ = true;
+            return Object();
+        }
+        Object node = file_.resolve(ref);
+        if (!node.isDict()) return Object();
+        if (useLimits_ && depth > 0 && !withinLimits(node.dict())) return Object();
+        Object names = file_.get(node.dict(), "Names");
+        if (names.isArray()) {
+            const Array& a = names.array();
+            for (std::size_t i = 0; i + 1 < a.size(); i += 2) {
+                Object key = file_.resolve(a[i]);
+                if (key.isString() && sameName(key.str(), name_)) return a[i + 1];
+            }
+        }
+        Object kids = file_.get(node.dict(), "Kids");
+        if (kids.isArray()) {
+            for (const Object& kid : kids.array()) {
+                Object found = visit(kid, depth + 1);
+                if (!found.isNull()) return found;
+            }
+        }
+        return Object();
+    }
+
+    // Keys are ordered by their bytes; a node without readable /Limits may hold anything.
+    bool withinLimits(const Dict& node) {
+        Object limits = file_.get(node, "Limits");
+        if (!limits.isArray() || limits.array().size() != 2) return true;
+        Object lo = file_.resolve(limits.array()[0]), hi = file_.resolve(limits.array()[1]);
+        if (!lo.isString() || !hi.isString()) return true;
+        return lo.str() <= name_ && name_ <= hi.str();
+    }
+
+    PdfFile& file_;
+    const std::string& name_;
+    std::set<Ref> seen_;
+    std::size_t nodes_ = 0;
+    bool useLimits_ = true;
+    bool warnedLoop_ = false;
+};
+
+// The page objects in the order of the document's pages. Walks the tree as collectPages does;
+// when that finds no pages the document's pages were found by scanning, in object order.
+std::vector<Ref> pageRefs(PdfFile& file, std::size_t expected) {
+    std::vector<Ref> refs;
+    Object root = file.get(file.trailer(), "Root");
+    if (root.isDict()) {
+        std::vector<Object> todo{root.dict().get("Pages")};
+        std::set<Ref> seen;
+        while (!todo.empty() && refs.size() < expected) {
+            Object at = std::move(todo.back());
+            todo.pop_back();
+            if (at.isRef() && !seen.insert(at.ref()).second) continue;
+            Object node = file.resolve(at);
+            if (!node.isDict()) continue;
+            if (file.get(node.dict(), "Type").isName("Pages") || node.dict().has("Kids")) {
+                Object kids = file.get(node.dict(), "Kids");
+                if (!kids.isArray()) continue;
+                for (auto it = kids.array().rbegin(); it != kids.array().rend(); ++it) todo.push_back(*it);
+                continue;
+            }
+            Object type = file.get(node.dict(), "Type");
+            if (type.isName() && !type.isName("Page")) continue;
+            refs.push_back(at.isRef() ? at.ref() : Ref{});
+        }
+    }
+    if (!refs.empty()) return refs;
+    for (std::size_t num = 1; num < file.objectCount() && refs.size() < expected; ++num) {
+        const Ref r{static_cast<int>(num), 0};
+        Object obj = file.object(r);
+        if (obj.isDict() && file.get(obj.dict(), "Type").isName("Page")) refs.push_back(r);
+    }
+    return refs;
+}
+
+// A destination value: an array, or a dictionary whose /D is the array.
+Object destinationArray(PdfFile& file, const Object& value) {
+    Object v = file.resolve(value);
+    if (v.isDict()) v = file.get(v.dict(), "D");
+    return v.isArray() ? v : Object();
+}
+
+// An optional coordinate: null (or damage) means "keep the current one".
+bool coordinate(PdfFile& file, const Array& a, std::size_t i, double& out) {
+    if (i >= a.size()) return false;
+    Object v = file.resolve(a[i]);
+    if (!v.isNumber() || !std::isfinite(v.number()) || std::fabs(v.number()) > kMaxCoord) return false;
+    out = v.number();
+    return true;
+}
+
+}  // namespace
+
+bool Document::namedDestination(const std::string& name, Destination& out) {
+    PdfFile& file = *impl_->file;
+    Object catalog = file.get(file.trailer(), "Root");
+    if (!catalog.isDict()) return false;
+
+    Object value;
+    Object names = file.get(catalog.dict(), "Names");
+    if (names.isDict()) {
+        Object tree = names.dict().get("Dests");
+        NameTreeSearch search(file, name);
+        value = search.find(tree, true);
+        if (value.isNull()) value = search.find(tree, false);
+    }
+    if (value.isNull()) {
+        Object dests = file.get(catalog.dict(), "Dests");
+        if (dests.isDict()) {
+            for (const auto& entry : dests.dict().entries())
+                if (sameName(entry.first, name)) {
+                    value = entry.second;
+                    break;
+                }
+        }
+    }
+    Object dest = destinationArray(file, value);
+    if (dest.isNull() || dest.array().empty()) return false;
+    const Array& a = dest.array();
+
+    // The first element is the page object; remote forms give a 0-based page number instead.
+    const auto& pages = impl_->pageList();
+    int index = -1;
+    const Object& target = a[0];
+    if (target.isRef()) {
+        const std::vector<Ref> refs = pageRefs(file, pages.size());
+        for (std::size_t i = 0; i < refs.size(); ++i)
+            if (refs[i] == target.ref()) {
+                index = static_cast<int>(i);
+                break;
+            }
+    } else if (target.isInt() && target.integer() >= 0 && target.integer() < int64_t(pages.size())) {
+        index = static_cast<int>(target.integer());
+    }
+    if (index < 0) return false;
+
+    Destination d;
+    d.page = index;
+    Object kind = a.size() > 1 ? file.resolve(a[1]) : Object();
+    const std::string k = kind.isName() ? kind.str() : "XYZ";
+    double x = 0, y = 0, x2 = 0, y2 = 0, zoom = 0;
+    bool hasX = false, hasY = false;
+    if (k == "XYZ") {
+        hasX = coordinate(file, a, 2, x);
+        hasY = coordinate(file, a, 3, y);
+        if (coordinate(file, a, 4, zoom) && zoom > 0) d.zoom = static_cast<float>(zoom);
+    } else if (k == "Fit" || k == "FitB") {
+        d.fit = Destination::Fit::Page;
+    } else if (k == "FitH" || k == "FitBH") {
+        d.fit = Destination::Fit::Width;
+        hasY = coordinate(file, a, 2, y);
+    } else if (k == "FitV" || k == "FitBV") {
+        d.fit = Destination::Fit::Height;
+        hasX = coordinate(file, a, 2, x);
+    } else if (k == "FitR") {
+        // left bottom right top: the rectangle's corners, in either order.
+        double l = 0, b = 0, r = 0, t = 0;
+        if (coordinate(file, a, 2, l) && coordinate(file, a, 3, b) && coordinate(file, a, 4, r) &&
+            coordinate(file, a, 5, t)) {
+            d.fit = Destination::Fit::Rect;
+            x = std::min(l, r), x2 = std::max(l, r);
+            y = std::max(b, t), y2 = std::min(b, t);
+            hasX = hasY = true;
+        }
+    }
+
+    // Into display space. On a page turned by 90 or 270 degrees the user x axis runs down the
+    // display, so a given left becomes a display top and a given top a display left.
+    const PageRecord& p = pages[index];
+    const content::Matrix m = content::pageGeometry(file, p.mediaBox, p.cropBox, p.rotate).toDisplay;
+    const bool turned = std::fabs(m.a) < 0.5 && std::fabs(m.d) < 0.5;
+    const content::Point at = m.apply(x, y);
+    d.hasLeft = turned ? hasY : hasX;
+    d.hasTop = turned ? hasX : hasY;
+    d.left = d.hasLeft ? static_cast<float>(content::displayCoord(at.x)) : 0;
+    d.top = d.hasTop ? static_cast<float>(content::displayCoord(at.y)) : 0;
+    if (d.fit == Destination::Fit::Rect) {
+        const content::Point far = m.apply(x2, y2);
+        d.left = static_cast<float>(content::displayCoord(std::min(at.x, far.x)));
+        d.top = static_cast<float>(content::displayCoord(std::min(at.y, far.y)));
+        d.width = static_cast<float>(std::fabs(far.x - at.x));
+        d.height = static_cast<float>(std::fabs(far.y - at.y));
+    }
+    out = d;
+    return true;
+}
+
+}  // namespace pdf

@@ -1,0 +1,130 @@
+#include "view/screen_image.h"
+
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <cstring>
+
+#include "util/com_ptr.h"
+#include "view/gdi.h"
+
+namespace reader {
+namespace {
+
+// JPEG data larger than this is not handed to the system's decoder.
+constexpr std::size_t kMaxJpegBytes = 64u << 20;
+
+std::size_t strideOf(int width) { return (std::size_t(width) * 3 + 3) & ~std::size_t(3); }
+
+bool sizeAllowed(const pdf::ImagePaint& image) {
+    return image.width > 0 && image.height > 0 && (long long)image.width * image.height <= kMaxScreenImagePixels;
+}
+
+// Global memory handed to a stream that frees it.
+HGLOBAL copyToGlobal(const std::string& bytes) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!h) return nullptr;
+    void* p = GlobalLock(h);
+    if (!p) {
+        GlobalFree(h);
+        return nullptr;
+    }
+    memcpy(p, bytes.data(), bytes.size());
+    GlobalUnlock(h);
+    return h;
+}
+
+}  // namespace
+
+ImageKey imageKey(const pdf::ImagePaint& image) {
+    ImageKey key;
+    key.source = image.source;
+    key.width = image.width;
+    key.height = image.height;
+    // A stencil mask's samples are all the fill colour it is painted with.
+    if (!image.alpha.empty() && image.rgb.size() >= 3)
+        key.tint = uint32_t(image.rgb[0]) << 16 | uint32_t(image.rgb[1]) << 8 | image.rgb[2];
+    return key;
+}
+
+bool bitmapFromRgb(const pdf::ImagePaint& image, ScreenImage& out) {
+    if (image.rgb.empty() || !sizeAllowed(image)) return false;
+    const std::size_t pixels = std::size_t(image.width) * image.height;
+    if (image.rgb.size() < pixels * 3) return false;
+    const std::size_t stride = strideOf(image.width);
+    out.width = image.width;
+    out.height = image.height;
+    out.bgr.assign(stride * image.height, 0);
+    for (int y = 0; y < image.height; ++y) {
+        const unsigned char* s = &image.rgb[std::size_t(y) * image.width * 3];
+        unsigned char* d = &out.bgr[std::size_t(y) * stride];
+        for (int x = 0; x < image.width; ++x, s += 3, d += 3) {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+        }
+    }
+    return true;
+}
+
+bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out) {
+    if (image.filter != "DCTDecode" || image.encoded.empty() || image.encoded.size() > kMaxJpegBytes ||
+        !sizeAllowed(image))
+        return false;
+    HGLOBAL h = copyToGlobal(image.encoded);
+    if (!h) return false;
+    ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(h, TRUE /* the stream frees h */, stream.put()))) {
+        GlobalFree(h);
+        return false;
+    }
+    ComPtr<IPicture> picture;
+    if (FAILED(OleLoadPicture(stream.get(), LONG(image.encoded.size()), FALSE, IID_IPicture, picture.putVoid())))
+        return false;
+    OLE_XSIZE_HIMETRIC w = 0;
+    OLE_YSIZE_HIMETRIC hgt = 0;
+    picture->get_Width(&w);
+    picture->get_Height(&hgt);
+
+    // Rendered once into a top-down 24-bit section of the image's size, then copied out.
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = image.width;
+    bi.bmiHeader.biHeight = -image.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    OwnedDc dc(CreateCompatibleDC(nullptr));
+    if (!dc.get()) return false;
+    GdiObject<HBITMAP> section(CreateDIBSection(dc.get(), &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!section || !bits) return false;
+    {
+        Selected sel(dc.get(), section.get());
+        RECT all = {0, 0, image.width, image.height};
+        FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (FAILED(picture->Render(dc.get(), 0, 0, image.width, image.height, 0, hgt, w, -hgt, nullptr)))
+            return false;
+        GdiFlush();
+    }
+    const std::size_t size = strideOf(image.width) * image.height;
+    out.width = image.width;
+    out.height = image.height;
+    out.bgr.assign(static_cast<const unsigned char*>(bits), static_cast<const unsigned char*>(bits) + size);
+    return true;
+}
+
+std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, ImageCache& cache) {
+    const ImageKey key = imageKey(image);
+    if (key.source != 0)
+        if (auto hit = cache.find(key)) return hit->width > 0 ? hit : nullptr;
+    ScreenImage made;
+    if (!bitmapFromRgb(image, made) && !bitmapFromJpeg(image, made)) {
+        // Kept empty, so that data the system cannot decode is not tried again on every paint.
+        cache.insert(key, ScreenImage());
+        return nullptr;
+    }
+    return cache.insert(key, std::move(made));
+}
+
+}  // namespace reader

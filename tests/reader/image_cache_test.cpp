@@ -1,0 +1,142 @@
+// The view's image cache as a unit: byte budget, least-recently-used eviction, what is never
+// kept, and the bitmaps made from the engine's RGB samples.
+#include <gtest/gtest.h>
+
+#include "view/image_cache.h"
+#include "view/screen_image.h"
+
+using reader::ImageCache;
+using reader::ImageKey;
+using reader::ScreenImage;
+
+namespace {
+
+ImageKey key(uint64_t source, uint32_t tint = 0) { return ImageKey{source, 10, 10, tint}; }
+
+// An image of the given payload size (plus the fixed bookkeeping bytes()).
+ScreenImage sized(std::size_t bytes, unsigned char fill = 0) {
+    ScreenImage s;
+    s.width = s.height = 10;
+    s.bgr.assign(bytes, fill);
+    return s;
+}
+
+constexpr std::size_t kEntry = 1000;
+const std::size_t kEntryBytes = sized(kEntry).bytes();
+
+}  // namespace
+
+TEST(ImageCache, KeepsWithinTheBudgetDroppingTheLeastRecentlyUsed) {
+    ImageCache cache(3 * kEntryBytes);
+    for (uint64_t s = 1; s <= 3; ++s) cache.insert(key(s), sized(kEntry, static_cast<unsigned char>(s)));
+    EXPECT_EQ(cache.count(), 3u);
+    EXPECT_EQ(cache.bytes(), 3 * kEntryBytes);
+    // Using 1 makes 2 the least recently used: the fourth image pushes 2 out.
+    ASSERT_TRUE(cache.find(key(1)));
+    cache.insert(key(4), sized(kEntry, 4));
+    EXPECT_EQ(cache.count(), 3u);
+    EXPECT_LE(cache.bytes(), cache.budget());
+    EXPECT_FALSE(cache.find(key(2)));
+    for (uint64_t s : {1, 3, 4}) {
+        auto hit = cache.find(key(s));
+        ASSERT_TRUE(hit) << s;
+        EXPECT_EQ(hit->bgr[0], s);  // the image kept under that key, not another
+    }
+    // A large image evicts as many as it needs.
+    cache.insert(key(5), sized(2 * kEntry));
+    EXPECT_LE(cache.bytes(), cache.budget());
+    EXPECT_TRUE(cache.find(key(5)));
+    EXPECT_EQ(cache.count(), 2u);
+}
+
+TEST(ImageCache, WhatIsNeverKept) {
+    ImageCache cache(3 * kEntryBytes);
+    cache.insert(key(1), sized(kEntry));
+    // Larger than the whole budget: returned for drawing, not kept, and evicts nothing.
+    auto huge = cache.insert(key(2), sized(10 * kEntry));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->bgr.size(), 10 * kEntry);
+    EXPECT_FALSE(cache.find(key(2)));
+    EXPECT_TRUE(cache.find(key(1)));
+    // Inline images (no source object) are not kept either.
+    EXPECT_TRUE(cache.insert(key(0), sized(kEntry)));
+    EXPECT_FALSE(cache.find(key(0)));
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(cache.bytes(), kEntryBytes);
+}
+
+TEST(ImageCache, KeysAndReplacement) {
+    ImageCache cache(10 * kEntryBytes);
+    // The same mask under two fill colours, and the same object at another size, are distinct.
+    cache.insert(key(7, 0xFF0000), sized(kEntry, 1));
+    cache.insert(key(7, 0x00FF00), sized(kEntry, 2));
+    cache.insert(ImageKey{7, 20, 10, 0xFF0000}, sized(kEntry, 3));
+    EXPECT_EQ(cache.count(), 3u);
+    EXPECT_EQ(cache.find(key(7, 0x00FF00))->bgr[0], 2);
+    // Inserting under a key in use replaces the image and its bytes.
+    cache.insert(key(7, 0xFF0000), sized(2 * kEntry, 9));
+    EXPECT_EQ(cache.count(), 3u);
+    EXPECT_EQ(cache.find(key(7, 0xFF0000))->bgr[0], 9);
+    EXPECT_EQ(cache.bytes(), 2 * kEntryBytes + sized(2 * kEntry).bytes());
+    // An image being drawn stays valid after it is evicted.
+    auto held = cache.find(key(7, 0x00FF00));
+    cache.clear();
+    EXPECT_EQ(cache.count(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+    EXPECT_EQ(held->bgr[0], 2);
+}
+
+TEST(ImageCache, BitmapsFromRgbAndTheirKeys) {
+    pdf::ImagePaint im;
+    im.width = 3;
+    im.height = 2;
+    im.source = 42u << 16;
+    im.rgb = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    ScreenImage out;
+    ASSERT_TRUE(reader::bitmapFromRgb(im, out));
+    EXPECT_EQ(out.width, 3);
+    EXPECT_EQ(out.height, 2);
+    // Rows of 9 bytes padded to 12, blue first.
+    const std::vector<unsigned char> want = {3, 2, 1, 6, 5, 4, 9, 8, 7, 0, 0, 0, 12, 11, 10, 15, 14, 13, 18, 17, 16, 0, 0, 0};
+    EXPECT_EQ(out.bgr, want);
+    EXPECT_EQ(reader::imageKey(im).source, im.source);
+    EXPECT_EQ(reader::imageKey(im).tint, 0u);
+    // A stencil mask is keyed by the colour painted through it.
+    im.alpha.assign(6, 255);
+    EXPECT_EQ(reader::imageKey(im).tint, 0x010203u);
+
+    // Too few samples for the size, none, or too many pixels: no bitmap.
+    pdf::ImagePaint shortData = im;
+    shortData.rgb.resize(10);
+    EXPECT_FALSE(reader::bitmapFromRgb(shortData, out));
+    pdf::ImagePaint none = im;
+    none.rgb.clear();
+    EXPECT_FALSE(reader::bitmapFromRgb(none, out));
+    pdf::ImagePaint vast = im;
+    vast.width = 1 << 16;
+    vast.height = 1 << 16;
+    EXPECT_FALSE(reader::bitmapFromRgb(vast, out));
+}
+
+TEST(ImageCache, ScreenImagesAreMadeOnceAndUndecodableOnesAreRemembered) {
+    ImageCache cache;
+    pdf::ImagePaint im;
+    im.width = im.height = 2;
+    im.source = 5u << 16;
+    im.rgb.assign(12, 200);
+    auto first = reader::screenImage(im, cache);
+    ASSERT_TRUE(first);
+    // The same object again is the kept bitmap, even if the paint's samples are gone.
+    im.rgb.clear();
+    EXPECT_EQ(reader::screenImage(im, cache).get(), first.get());
+    // JPEG data the system cannot decode gives no bitmap, and is not tried again.
+    pdf::ImagePaint bad;
+    bad.width = bad.height = 4;
+    bad.source = 6u << 16;
+    bad.filter = "DCTDecode";
+    bad.encoded = "not a jpeg";
+    EXPECT_FALSE(reader::screenImage(bad, cache));
+    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_FALSE(reader::screenImage(bad, cache));
+    EXPECT_EQ(cache.count(), 2u);
+}
