@@ -44,6 +44,28 @@ void sanitize(Glyph& g, float defaultSize) {
     }
 }
 
+// True when no part of the glyph's cell (advance by ascent-to-descent; a size-wide column for
+// vertical glyphs) lies on the page: text past the crop box is not shown, so it is not copied.
+bool offPage(const Glyph& g, const PageInfo& page) {
+    if (!(page.width > 0 && page.height > 0)) return false;  // no usable page box: keep everything
+    const Frame f = frameOf(g);
+    const float a0 = f.along(g.x, g.y), c0 = f.across(g.x, g.y);
+    const float ascent = std::isfinite(g.ascent) ? g.ascent : 1.0f;
+    const float descent = std::isfinite(g.descent) ? g.descent : 0.0f;
+    const float up = g.vertical ? 0.5f * g.size : std::max(ascent, 0.0f) * g.size;
+    const float down = g.vertical ? 0.5f * g.size : std::max(-descent, 0.0f) * g.size;
+    float minX = kMaxCoordinate, maxX = -kMaxCoordinate, minY = kMaxCoordinate, maxY = -kMaxCoordinate;
+    for (float along : {a0, a0 + g.adv})
+        for (float across : {c0 - up, c0 + down}) {
+            const float x = along * f.ux - across * f.uy, y = along * f.uy + across * f.ux;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    return maxX < 0 || minX > page.width || maxY < 0 || minY > page.height;
+}
+
 // Replaces each ActualText span by its text on the first glyph of the span.
 void applyActualText(std::vector<Glyph>& glyphs, const std::vector<std::u32string>& actualTexts) {
     const size_t spans = actualTexts.size();
@@ -209,6 +231,12 @@ std::vector<Glyph> clean(const PageContent& page) {
     const float defaultSize = medianSize(glyphs);
     for (Glyph& g : glyphs) sanitize(g, defaultSize);
     applyActualText(glyphs, page.actualTexts);
+    // An ActualText carrier stays: its span may reach onto the page.
+    for (Glyph& g : glyphs)
+        if (g.actualText < 0 && offPage(g, page.info)) {
+            g.text.clear();
+            g.explicitSpace = false;
+        }
 
     size_t w = 0;
     for (size_t i = 0; i < glyphs.size(); ++i) {

@@ -13,6 +13,7 @@ namespace pdf::text {
 //   stretched over the span so that no gap appears where the covered glyphs were;
 // - text normalised (normalize.h); glyphs left without text dropped, except that a glyph whose
 //   code is a space stays as " ";
+// - glyphs wholly outside the page (the crop box of PageInfo) dropped;
 // - overprinted copies (same text, same size, same direction, origin within kDuplicateAlong /
 //   kDuplicateAcross) dropped, keeping the first drawn.
 // Invisible text (render mode 3) is kept: it is the text layer of scanned pages.
