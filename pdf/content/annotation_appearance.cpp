@@ -91,11 +91,17 @@ void Interpreter::runAppearance(const Object& annotation, const Matrix& toDispla
     if (flags.isNumber() && (flags.integer() & (kFlagHidden | kFlagNoView))) return;
     // A popup shows its parent's text in a window of the viewer, not on the page.
     if (file_.get(a, "Subtype").isName("Popup")) return;
-    Object ap = file_.get(a, "AP");
-    if (!ap.isDict()) return;
+    Box rect, bbox;
+    if (!readBox(file_, a.get("Rect"), rect) || rect.width() < kMinBoxSide || rect.height() < kMinBoxSide) return;
 
-    Object normalRef = ap.dict().get("N");
+    Object ap = file_.get(a, "AP");
+    Object normalRef = ap.isDict() ? ap.dict().get("N") : Object::null();
     Object normal = file_.resolve(normalRef);
+    if (normal.isNull() && file_.get(a, "Subtype").isName("FreeText")) {
+        // A comment without any appearance: shown from its text, as viewers generate one.
+        runFreeTextContents(a, rect.x0, rect.y1, rect.x1, toDisplay);
+        return;
+    }
     if (normal.isDict()) {  // one appearance per state: /AS picks it, none is drawn without it
         Object state = file_.get(a, "AS");
         if (!state.isName()) return;
@@ -104,8 +110,6 @@ void Interpreter::runAppearance(const Object& annotation, const Matrix& toDispla
     }
     if (!normal.isStream()) return;
 
-    Box rect, bbox;
-    if (!readBox(file_, a.get("Rect"), rect) || rect.width() < kMinBoxSide || rect.height() < kMinBoxSide) return;
     if (!readBox(file_, normal.dict().get("BBox"), bbox)) {
         warn("annotation appearance without /BBox: skipped");
         return;

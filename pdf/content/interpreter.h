@@ -77,6 +77,7 @@ private:
     void doXObject();
     void runForm(const Object& ref, const Object& form);
     void runAppearance(const Object& annotation, const Matrix& toDisplay);
+    void runFreeTextContents(const Dict& annot, double left, double top, double right, const Matrix& toDisplay);
     void inlineImage(Parser& parser);
     void beginMarked(bool withProperties);
     void endMarked();
@@ -115,6 +116,7 @@ private:
     std::vector<std::string> fontNames_;
     std::vector<const Font*> fontIds_;
 
+    std::shared_ptr<Font> freeTextFont_;  // shows FreeText comments that have no appearance
     std::vector<Ref> active_;        // forms and glyph procedures being run
     int type3Depth_ = 0;             // inside a glyph procedure: its text is not text
     uint32_t seq_ = 0;

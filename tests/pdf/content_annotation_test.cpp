@@ -3,6 +3,7 @@
 // their glyphs follow the page's own, and that the view gets them too.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,21 @@ INSTANTIATE_TEST_SUITE_P(
                                                ref(b.add(appearance("Note"))) + " >>");
                   },
                   "Page"},
+        ShownCase{"FreeTextWithoutAppearanceFromContents",
+                  [](pdftest::PdfBuilder& b) { return annotation(b, "/Subtype /FreeText /Contents (Typed)"); },
+                  "PageTyped"},
+        ShownCase{"FreeTextAppearanceWinsOverContents",
+                  [](pdftest::PdfBuilder& b) {
+                      return annotation(b, "/Subtype /FreeText /Contents (Typed) /AP << /N " +
+                                               ref(b.add(appearance("Note"))) + " >>");
+                  },
+                  "PageNote"},
+        ShownCase{"HiddenFreeTextWithoutAppearance",
+                  [](pdftest::PdfBuilder& b) { return annotation(b, "/Subtype /FreeText /F 2 /Contents (Typed)"); },
+                  "Page"},
+        ShownCase{"TextNoteContentsNotOnPage",
+                  [](pdftest::PdfBuilder& b) { return annotation(b, "/Subtype /Text /Contents (Typed)"); },
+                  "Page"},
         ShownCase{"DamagedEntriesSkipped",
                   [](pdftest::PdfBuilder& b) {
                       return std::string("null 7 (text) << /AP 5 >> ") + ref(999) + " " + freeText(b);
@@ -255,6 +271,70 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"MatrixScaleUndone", "/BBox [0 0 100 20] /Matrix [3 0 0 3 7 7]", "[50 40 150 60]", 52, 55, 10, 1,
                       0}),
     [](const ::testing::TestParamInfo<PlacementCase>& i) { return std::string(i.param.name); });
+
+// ---- FreeText comments without an appearance -----------------------------------------------------
+
+struct FreeTextLine {
+    std::string text;
+    float x, y;  // display position of the line's first glyph
+};
+
+struct FreeTextCase {
+    const char* name;
+    const char* entries;  // besides /Subtype /FreeText and /Rect [100 30 150 75]
+    std::vector<FreeTextLine> lines;
+    float size;
+    uint32_t colour;
+};
+
+class AnnotationFreeText : public ::testing::TestWithParam<FreeTextCase> {};
+
+TEST_P(AnnotationFreeText, ContentsLaidOutInTheRect) {
+    const FreeTextCase& c = GetParam();
+    Opened o = open(document([&c](pdftest::PdfBuilder& b) {
+        return annotation(b, std::string("/Subtype /FreeText /Rect [100 30 150 75] ") + c.entries);
+    }));
+    ASSERT_TRUE(o.page);
+    std::vector<FreeTextLine> lines;
+    float lastY = -1;
+    for (std::size_t i = 4; i < o.page->glyphs.size(); ++i) {  // after the page's "Page"
+        const pdf::Glyph& g = o.page->glyphs[i];
+        if (lines.empty() || std::fabs(g.y - lastY) > kTol) lines.push_back({"", g.x, g.y});
+        lastY = g.y;
+        for (char32_t ch : g.text) lines.back().text += ch < 0x80 ? static_cast<char>(ch) : '?';
+        EXPECT_NEAR(g.size, c.size, kTol);
+        EXPECT_EQ(g.color, c.colour);
+    }
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].text, c.lines[i].text) << "line " << i;
+        EXPECT_NEAR(lines[i].x, c.lines[i].x, kTol) << "line " << i;
+        EXPECT_NEAR(lines[i].y, c.lines[i].y, kTol) << "line " << i;
+    }
+}
+
+// Box x 100..150 (46 wide inside a padding of 2), top at page y 75 = display y 25; the first
+// baseline lies one size below the padding. Helvetica widths: "Hello " 25.56 and "world" 23.89
+// at 10 pt do not fit one line of 46.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnnotationFreeText,
+    ::testing::Values(
+        FreeTextCase{"WrappedAtTheSpace", "/DA (/Helv 10 Tf 1 0 0 rg) /Contents (Hello world)",
+                     {{"Hello ", 102, 37}, {"world", 102, 47}}, 10, 0xFF0000},
+        FreeTextCase{"LineBreaksKept", "/DA (0.5 g /Helv 10 Tf) /Contents (A\rB\r\nC\nD)",
+                     {{"A", 102, 37}, {"B", 102, 47}, {"C", 102, 57}, {"D", 102, 67}}, 10, 0x808080},
+        FreeTextCase{"WordWiderThanTheBoxStaysWhole", "/DA (/Helv 10 Tf) /Contents (Unbreakablewords)",
+                     {{"Unbreakablewords", 102, 37}}, 10, 0},
+        FreeTextCase{"DefaultSizeWithoutDA", "/Contents (Hi)", {{"Hi", 102, 39}}, 12, 0},
+        FreeTextCase{"ZeroSizeMeansDefault", "/DA (/Helv 0 Tf 0 0 1 rg) /Contents (Hi)", {{"Hi", 102, 39}}, 12, 0x0000FF},
+        FreeTextCase{"Utf16Contents", "/DA (/Helv 10 Tf) /Contents <FEFF004100E9>", {{"A?", 102, 37}}, 10, 0}),
+    [](const ::testing::TestParamInfo<FreeTextCase>& i) { return std::string(i.param.name); });
+
+TEST(AnnotationFreeText, ContentsNotAStringShowsNothing) {
+    Opened o = open(document([](pdftest::PdfBuilder& b) { return annotation(b, "/Subtype /FreeText /Contents 5"); }));
+    ASSERT_TRUE(o.page);
+    EXPECT_EQ(text(*o.page), "Page");
+}
 
 // ---- the view --------------------------------------------------------------------------------
 
