@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "AcroPDFLib_OCX.h"
-#include "boxanswerer.h"
+#include "boxwatch.h"
 #include "hostwindow.h"
 #include "olepalette.h"
 #include "testctlsetup.h"
@@ -114,7 +114,7 @@ TEST_F(AdapterTest, EveryMethodReachesItsOwnSlotWithItsArguments) {
 }
 
 TEST_F(AdapterTest, DroppedStatusesShowNothing) {
-    BoxAnswerer boxes;
+    BoxWatch boxes;
     for (const Forwarded& f : Table()) {
         if (f.slot == 9 || f.slot == 33 || f.slot == 37) continue;
         for (HRESULT hr : {E_FAIL, static_cast<HRESULT>(0x80040154), S_FALSE}) {
@@ -122,7 +122,7 @@ TEST_F(AdapterTest, DroppedStatusesShowNothing) {
             f.call(*pdf);
         }
     }
-    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_TRUE(boxes.boxes().empty());
     EXPECT_EQ(ctl.Count("slot "), 28 * 3);
 }
 
@@ -148,11 +148,11 @@ TEST_F(AdapterTest, TheInterfaceIsQueriedOnceAndCached) {
 TEST_F(AdapterTest, WithoutTheInterfaceEveryCallQueriesAndReports) {
     ctl.Set("TESTCTL_NO_SHIM", "1");
     {
-        BoxAnswerer boxes({IDNO, IDCANCEL});
+        BoxWatch boxes({IDNO, IDCANCEL});
         pdf->gotoFirstPage();
         EXPECT_EQ(pdf->LoadFile(A.c_bstr()), VARIANT_FALSE);
-        ASSERT_EQ(boxes.Seen().size(), 2u);
-        for (const SeenBox& b : boxes.Seen()) {
+        ASSERT_EQ(boxes.boxes().size(), 2u);
+        for (const ShownBox& b : boxes.boxes()) {
             EXPECT_EQ(b.caption, "_ASSERTE: ");
             EXPECT_EQ(b.text.rfind("intf != 0 @ ", 0), 0u);
             EXPECT_NE(b.text.find("/2912\n"), std::string::npos);
@@ -160,7 +160,7 @@ TEST_F(AdapterTest, WithoutTheInterfaceEveryCallQueriesAndReports) {
     }
     EXPECT_EQ(ctl.Count("query shim"), 2);
     EXPECT_EQ(ctl.Count("slot "), 0);
-    BoxAnswerer boxes({IDYES});
+    BoxWatch boxes({IDYES});
     try {
         pdf->setZoom(2.f);
         ADD_FAILURE() << "no exception";
@@ -219,14 +219,14 @@ TEST_F(AdapterTest, CheckedCallsReportFailingStatuses) {
         for (HRESULT hr : {E_FAIL, static_cast<HRESULT>(0x80040154)}) {
             ctl.SlotStatus(c.slot, hr);
             {
-                BoxAnswerer boxes({IDNO, IDCANCEL});
+                BoxWatch boxes({IDNO, IDCANCEL});
                 c.call(*pdf);  // No: returns normally, with nothing the control wrote
                 c.call(*pdf);  // Cancel without a debugger: the same
-                ASSERT_EQ(boxes.Seen().size(), 2u);
-                EXPECT_EQ(boxes.Seen()[0].caption, "HRCHECK: ");
-                EXPECT_EQ(boxes.Seen()[0].text, Expected(c, hr) + kQuestion);
+                ASSERT_EQ(boxes.boxes().size(), 2u);
+                EXPECT_EQ(boxes.boxes()[0].caption, "HRCHECK: ");
+                EXPECT_EQ(boxes.boxes()[0].text, Expected(c, hr) + kQuestion);
             }
-            BoxAnswerer boxes({IDYES});
+            BoxWatch boxes({IDYES});
             try {
                 c.call(*pdf);
                 ADD_FAILURE() << "no exception for slot " << c.slot;
@@ -244,10 +244,10 @@ TEST_F(AdapterTest, CheckedCallsReportFailingStatuses) {
 }
 
 TEST_F(AdapterTest, SuccessStatusOneShowsNothing) {
-    BoxAnswerer boxes;
+    BoxWatch boxes;
     ctl.SlotStatus(9, S_FALSE);
     EXPECT_EQ(pdf->LoadFile(A.c_bstr()), VARIANT_TRUE);
-    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST_F(AdapterTest, VariantResultsAreDeepCopies) {

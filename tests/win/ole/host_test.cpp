@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "AcroPDFLib_OCX.h"
-#include "boxanswerer.h"
+#include "boxwatch.h"
 #include "hostwindow.h"
 #include "testctlsetup.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "boxanswerer.h"
+#include "boxwatch.h"
 #include "olecheck.h"
 #include "oleexcept.h"
 #include "testctlsetup.h"
@@ -31,39 +31,39 @@ std::string ExpectedHrMessage(HRESULT hr, const char* call, const char* source, 
 
 TEST(HrCheck, SuccessStatusesShowNothing) {
     for (HRESULT hr : {S_OK, S_FALSE, static_cast<HRESULT>(0x7FFFFFFF)}) {
-        BoxAnswerer boxes;
+        BoxWatch boxes;
         EXPECT_EQ(OleHrCheck(hr, kCall, kSource, 222), hr);
-        EXPECT_TRUE(boxes.Seen().empty()) << hr;
+        EXPECT_TRUE(boxes.boxes().empty()) << hr;
     }
 }
 
 TEST(HrCheck, FailureWithSystemTextShowsItInQuotesForm) {
     ASSERT_FALSE(SystemText(kWithText).empty()) << "the system has no text for E_FAIL here";
-    BoxAnswerer boxes({IDNO});
+    BoxWatch boxes({IDNO});
     EXPECT_EQ(OleHrCheck(kWithText, kCall, kSource, 222), kWithText);
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    const SeenBox& box = boxes.Seen()[0];
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const ShownBox& box = boxes.boxes()[0];
     EXPECT_EQ(box.caption, "HRCHECK: ");
     std::string expected = "'" + std::string(kCall) + "': " + SystemText(kWithText) + " @ " +
                            kSource + "/222" + kQuestion;
     EXPECT_EQ(box.text, expected);
-    EXPECT_TRUE(box.hasYes && box.hasNo && box.hasCancel);
-    EXPECT_FALSE(box.hasOk);
+    EXPECT_TRUE(box.has(IDYES) && box.has(IDNO) && box.has(IDCANCEL));
+    EXPECT_FALSE(box.has(IDOK));
 }
 
 TEST(HrCheck, FailureWithoutSystemTextShowsHexAndDecimal) {
     ASSERT_TRUE(SystemText(kClassNotRegistered).empty()) << "this system has a text for it";
-    BoxAnswerer boxes({IDNO});
+    BoxWatch boxes({IDNO});
     OleHrCheck(kClassNotRegistered, "this->GetVersions((VARIANT*)&ret)", kSource, 229);
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text,
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
               std::string("(this->GetVersions((VARIANT*)&ret)) Error: 80040154 (-2147221164) @ ") +
                   kSource + "/229" + kQuestion);
 }
 
 TEST(HrCheck, YesRaisesEOleExceptionWithTheMessage) {
     for (HRESULT hr : {kWithText, kClassNotRegistered}) {
-        BoxAnswerer boxes({IDYES});
+        BoxWatch boxes({IDYES});
         try {
             OleHrCheck(hr, kCall, kSource, 236);
             ADD_FAILURE() << "no exception for " << hr;
@@ -74,22 +74,22 @@ TEST(HrCheck, YesRaisesEOleExceptionWithTheMessage) {
             EXPECT_TRUE(e.HelpFile().IsEmpty());
             EXPECT_EQ(e.HelpContext(), 0);
         }
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].text, ExpectedHrMessage(hr, kCall, kSource, 236) + kQuestion);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, ExpectedHrMessage(hr, kCall, kSource, 236) + kQuestion);
     }
 }
 
 // Without a debugger attached, Cancel must not end the process: it goes on as after No.
 TEST(HrCheck, CancelWithoutDebuggerReturnsTheStatus) {
     ASSERT_FALSE(IsDebuggerPresent());
-    BoxAnswerer boxes({IDCANCEL});
+    BoxWatch boxes({IDCANCEL});
     EXPECT_EQ(OleHrCheck(kWithText, kCall, kSource, 222), kWithText);
-    EXPECT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 TEST(HrCheck, LongTextsAreCutToTheBuffer) {
     std::string longCall(1000, 'x');
-    BoxAnswerer boxes({IDYES});
+    BoxWatch boxes({IDYES});
     try {
         OleHrCheck(kClassNotRegistered, longCall.c_str(), kSource, 222);
         ADD_FAILURE() << "no exception";
@@ -97,22 +97,22 @@ TEST(HrCheck, LongTextsAreCutToTheBuffer) {
         EXPECT_EQ(e.Message().Length(), static_cast<int>(kOleReportBufferSize - 1));
         EXPECT_EQ(e.Message().str(), "(" + longCall.substr(0, kOleReportBufferSize - 2));
     }
-    ASSERT_EQ(boxes.Seen().size(), 1u);
-    EXPECT_EQ(boxes.Seen()[0].text.size(), kOleReportBufferSize - 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text.size(), kOleReportBufferSize - 1);
 }
 
 TEST(AssertReport, AnswersAndTexts) {
     for (int answer : {IDNO, IDCANCEL}) {
-        BoxAnswerer boxes({answer});
+        BoxWatch boxes({answer});
         EXPECT_EQ(OleAssertReport("intf != 0", "C:\\inc\\holder.h", 2912), answer);
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].caption, "_ASSERTE: ");
-        EXPECT_EQ(boxes.Seen()[0].text, std::string("intf != 0 @ C:\\inc\\holder.h/2912") + kQuestion);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].caption, "_ASSERTE: ");
+        EXPECT_EQ(boxes.boxes()[0].text, std::string("intf != 0 @ C:\\inc\\holder.h/2912") + kQuestion);
     }
 }
 
 TEST(AssertReport, YesRaisesEFail) {
-    BoxAnswerer boxes({IDYES});
+    BoxWatch boxes({IDYES});
     try {
         OleAssertReport("DefaultDispatch", "C:\\src\\Imports\\AcroPDFLib_OCX.cpp", 96);
         ADD_FAILURE() << "no exception";

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AcroPDFLib_OCX.h"
-#include "boxanswerer.h"
+#include "boxwatch.h"
 #include "cominterface.h"
 #include "oleexcept.h"
 #include "variant.h"
@@ -49,15 +49,15 @@ TEST(ComInterface, CopyAddsAndDestructionReleases) {
 TEST(ComInterface, EmptyUseIsReportedAndYesRaises) {
     TComInterface<IUnknown> empty;
     {
-        BoxAnswerer boxes({IDNO});
+        BoxWatch boxes({IDNO});
         EXPECT_EQ(empty.Checked(), nullptr);
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].caption, "_ASSERTE: ");
-        std::string text = boxes.Seen()[0].text;
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].caption, "_ASSERTE: ");
+        std::string text = boxes.boxes()[0].text;
         EXPECT_EQ(text.rfind("intf != 0 @ ", 0), 0u) << text;
         EXPECT_NE(text.find(Ending(kComInterfaceSource) + "/2912\n"), std::string::npos) << text;
     }
-    BoxAnswerer boxes({IDYES});
+    BoxWatch boxes({IDYES});
     try {
         empty.Checked();
         ADD_FAILURE() << "no exception";
@@ -71,18 +71,18 @@ TEST(ComInterface, HandingOutAFilledOneIsReported) {
     Counted obj;
     TComInterface<IUnknown> held(&obj);
     {
-        BoxAnswerer boxes({IDNO});
+        BoxWatch boxes({IDNO});
         IUnknown** out = held.OutParam();
-        ASSERT_EQ(boxes.Seen().size(), 1u);
-        EXPECT_EQ(boxes.Seen()[0].text.rfind("intf==0 @ ", 0), 0u);
-        EXPECT_NE(boxes.Seen()[0].text.find("/2900\n"), std::string::npos);
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text.rfind("intf==0 @ ", 0), 0u);
+        EXPECT_NE(boxes.boxes()[0].text.find("/2900\n"), std::string::npos);
         EXPECT_EQ(*out, nullptr);
         EXPECT_EQ(obj.refs, 0u);  // released rather than leaked
     }
-    BoxAnswerer none;
+    BoxWatch none;
     TComInterface<IUnknown> empty;
     EXPECT_NE(empty.OutParam(), nullptr);
-    EXPECT_TRUE(none.Seen().empty());
+    EXPECT_TRUE(none.boxes().empty());
 }
 
 TEST(Variant, NoParamAndOptParam) {

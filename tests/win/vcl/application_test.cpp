@@ -63,7 +63,7 @@ TEST(ErrorBoxText, DoubleByteLastCharacterCountsAsOne) {
 }
 
 TEST(ShowException, OneStopBoxWithTitleAsCaptionAndOkOnly) {
-    BoxWatch watch(IDOK);
+    BoxWatch watch({IDOK});
     Application->ShowException(Exception("Cannot focus a disabled or invisible window"));
     ASSERT_EQ(watch.boxes().size(), 1u);
     const ShownBox& box = watch.boxes()[0];
@@ -74,7 +74,7 @@ TEST(ShowException, OneStopBoxWithTitleAsCaptionAndOkOnly) {
 }
 
 TEST(ShowException, EmptyMessageGivesEmptyBox) {
-    BoxWatch watch(IDOK);
+    BoxWatch watch({IDOK});
     Application->ShowException(Exception(""));
     ASSERT_EQ(watch.boxes().size(), 1u);
     EXPECT_EQ(watch.boxes()[0].text, "");
@@ -102,7 +102,7 @@ TEST(HandleException, ExceptionsFromAClickReachTheBoxAndTheFormStaysUsable) {
         if (kind == 2) throw 42;
     };
     form.Show();
-    BoxWatch watch(IDOK);
+    BoxWatch watch({IDOK});
     SendMessageA(button->Handle(), BM_CLICK, 0, 0);
     kind = 1;
     SendMessageA(button->Handle(), BM_CLICK, 0, 0);
