@@ -261,11 +261,11 @@ bool Document::namedDestination(const std::string& name, Destination& out) {
     d.left = d.hasLeft ? static_cast<float>(content::displayCoord(at.x)) : 0;
     d.top = d.hasTop ? static_cast<float>(content::displayCoord(at.y)) : 0;
     if (d.fit == Destination::Fit::Rect) {
-        const content::Point far = m.apply(x2, y2);
-        d.left = static_cast<float>(content::displayCoord(std::min(at.x, far.x)));
-        d.top = static_cast<float>(content::displayCoord(std::min(at.y, far.y)));
-        d.width = static_cast<float>(std::fabs(far.x - at.x));
-        d.height = static_cast<float>(std::fabs(far.y - at.y));
+        const content::Point corner = m.apply(x2, y2);
+        d.left = static_cast<float>(content::displayCoord(std::min(at.x, corner.x)));
+        d.top = static_cast<float>(content::displayCoord(std::min(at.y, corner.y)));
+        d.width = static_cast<float>(std::fabs(corner.x - at.x));
+        d.height = static_cast<float>(std::fabs(corner.y - at.y));
     }
     out = d;
     return true;

@@ -16,14 +16,17 @@ namespace reader {
 // holding a hostile file stays far from its address-space limit.
 constexpr std::size_t kImageCacheBudget = 32u << 20;
 
-// Which image: the engine's image object, its size, and for stencil masks the colour painted
-// through them (the same mask under two fill colours gives two bitmaps).
+// Which image: the engine's image object, its size, for stencil masks the colour painted
+// through them (the same mask under two fill colours gives two bitmaps), and whether the
+// bitmap is kept turned a quarter (rows and columns swapped) for a page that shows it so.
 struct ImageKey {
     uint64_t source = 0;  // pdf::ImagePaint::source; 0 (an inline image) is never kept
     int width = 0, height = 0;
     uint32_t tint = 0;
+    bool transposed = false;
     bool operator<(const ImageKey& o) const {
-        return std::tie(source, width, height, tint) < std::tie(o.source, o.width, o.height, o.tint);
+        return std::tie(source, width, height, tint, transposed) <
+               std::tie(o.source, o.width, o.height, o.tint, o.transposed);
     }
 };
 

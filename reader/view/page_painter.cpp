@@ -99,8 +99,11 @@ void PagePainter::image(const pdf::ImagePaint& im) {
     }
     if (box.right - box.left < 1 || box.bottom - box.top < 1) return;
 
+    // A quarter turn is drawn from a transposed bitmap: rotating world transforms are not
+    // honoured by every GDI implementation for bitmaps, mirroring by negative extents is.
+    const bool quarterTurn = std::fabs(m[0]) < 1e-4f && std::fabs(m[3]) < 1e-4f;
     // Decoded once per image object and kept: repaints and scrolling reuse the bitmap.
-    if (std::shared_ptr<const ScreenImage> bitmap = screenImage(im, images_)) {
+    if (std::shared_ptr<const ScreenImage> bitmap = screenImage(im, images_, quarterTurn)) {
         BITMAPINFO bi = {};
         bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
         bi.bmiHeader.biWidth = bitmap->width;
@@ -110,7 +113,13 @@ void PagePainter::image(const pdf::ImagePaint& im) {
         bi.bmiHeader.biCompression = BI_RGB;
         SetStretchBltMode(dc_, COLORONCOLOR);
         const bool axisAligned = std::fabs(m[1]) < 1e-4f && std::fabs(m[2]) < 1e-4f;
-        if (axisAligned) {
+        if (quarterTurn) {
+            // Transposed columns run with v (display x along m[2]), rows with u (display y along m[1]).
+            const POINT origin = map(m[4], m[5]);
+            const POINT end = map(m[2] + m[4], m[1] + m[5]);
+            StretchDIBits(dc_, origin.x, origin.y, end.x - origin.x, end.y - origin.y, 0, 0, bitmap->width,
+                          bitmap->height, bitmap->bgr.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+        } else if (axisAligned) {
             // Top of the image is v = 1; negative extents mirror when the matrix flips.
             const POINT top = map(m[4], m[3] + m[5]);
             const POINT bottomRight = map(m[0] + m[4], m[5]);

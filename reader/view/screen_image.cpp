@@ -114,7 +114,28 @@ bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out) {
     return true;
 }
 
-std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, ImageCache& cache) {
+ScreenImage transposed(const ScreenImage& in) {
+    ScreenImage out;
+    out.width = in.height;
+    out.height = in.width;
+    const std::size_t inStride = strideOf(in.width), outStride = strideOf(out.width);
+    out.bgr.assign(outStride * out.height, 0);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            memcpy(&out.bgr[y * outStride + std::size_t(x) * 3], &in.bgr[(in.height - 1 - x) * inStride + std::size_t(y) * 3], 3);
+    return out;
+}
+
+std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, ImageCache& cache, bool transpose) {
+    if (transpose) {
+        ImageKey key = imageKey(image);
+        key.transposed = true;
+        if (key.source != 0)
+            if (auto hit = cache.find(key)) return hit;
+        std::shared_ptr<const ScreenImage> upright = screenImage(image, cache, false);
+        if (!upright) return nullptr;
+        return cache.insert(key, transposed(*upright));
+    }
     const ImageKey key = imageKey(image);
     if (key.source != 0)
         if (auto hit = cache.find(key)) return hit->width > 0 ? hit : nullptr;

@@ -19,8 +19,14 @@ bool bitmapFromRgb(const pdf::ImagePaint& image, ScreenImage& out);
 // The paint's JPEG data decoded at the image's own size; false when it cannot be decoded.
 bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out);
 
-// The bitmap for `image`: from `cache` when it has it, otherwise made and kept there. Null when
-// the image cannot be shown (unsupported filter, damaged data, too large).
-std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, ImageCache& cache);
+// `in` with rows and columns swapped: output pixel (x, y) is input pixel (y, height - 1 - x),
+// so that an image shown turned a quarter can be drawn without a rotating transform.
+ScreenImage transposed(const ScreenImage& in);
+
+// The bitmap for `image` (transposed when asked): from `cache` when it has it, otherwise made
+// and kept there. Null when the image cannot be shown (unsupported filter, damaged data, too
+// large).
+std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, ImageCache& cache,
+                                               bool transpose = false);
 
 }  // namespace reader

@@ -105,6 +105,15 @@ TEST(ImageCache, BitmapsFromRgbAndTheirKeys) {
     im.alpha.assign(6, 255);
     EXPECT_EQ(reader::imageKey(im).tint, 0x010203u);
 
+    // Turned a quarter: 2 wide, 3 high; column x comes from input row 1 - x, row y from input
+    // column y.
+    const ScreenImage t = reader::transposed(out);
+    EXPECT_EQ(t.width, 2);
+    EXPECT_EQ(t.height, 3);
+    const std::vector<unsigned char> turned = {12, 11, 10, 3, 2, 1, 0, 0, 15, 14, 13, 6, 5, 4, 0, 0,
+                                               18, 17, 16, 9, 8, 7, 0, 0};
+    EXPECT_EQ(t.bgr, turned);
+
     // Too few samples for the size, none, or too many pixels: no bitmap.
     pdf::ImagePaint shortData = im;
     shortData.rgb.resize(10);
@@ -126,9 +135,15 @@ TEST(ImageCache, ScreenImagesAreMadeOnceAndUndecodableOnesAreRemembered) {
     im.rgb.assign(12, 200);
     auto first = reader::screenImage(im, cache);
     ASSERT_TRUE(first);
-    // The same object again is the kept bitmap, even if the paint's samples are gone.
+    // The same object again is the kept bitmap, even if the paint's samples are gone; its
+    // transposed form is kept beside it.
     im.rgb.clear();
     EXPECT_EQ(reader::screenImage(im, cache).get(), first.get());
+    auto turned = reader::screenImage(im, cache, true);
+    ASSERT_TRUE(turned);
+    EXPECT_NE(turned.get(), first.get());
+    EXPECT_EQ(reader::screenImage(im, cache, true).get(), turned.get());
+    EXPECT_EQ(cache.count(), 2u);
     // JPEG data the system cannot decode gives no bitmap, and is not tried again.
     pdf::ImagePaint bad;
     bad.width = bad.height = 4;
@@ -136,7 +151,8 @@ TEST(ImageCache, ScreenImagesAreMadeOnceAndUndecodableOnesAreRemembered) {
     bad.filter = "DCTDecode";
     bad.encoded = "not a jpeg";
     EXPECT_FALSE(reader::screenImage(bad, cache));
-    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_EQ(cache.count(), 3u);
     EXPECT_FALSE(reader::screenImage(bad, cache));
-    EXPECT_EQ(cache.count(), 2u);
+    EXPECT_FALSE(reader::screenImage(bad, cache, true));
+    EXPECT_EQ(cache.count(), 3u);
 }

@@ -89,8 +89,47 @@ TEST(View, DrawsFillsStrokesAndText) {
     // The text line at the top of the page leaves ink.
     const POINT a = p.at(72, 735), b = p.at(260, 715);
     EXPECT_GT(darkPixels(host.window(), RECT{a.x, a.y, b.x, b.y}), 10);
-    // The image (96 x 96 at 72,360) is drawn, not left white.
-    EXPECT_NE(pixel(host.window(), p.at(84, 444)), RGB(255, 255, 255));
+    // The image (96 x 96 at 72,360): four columns, red, green, blue, yellow, in that order and
+    // the same again when the page is painted from the kept bitmap.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(pixel(host.window(), p.at(84, 444)), RGB(255, 0, 0));
+        EXPECT_EQ(pixel(host.window(), p.at(108, 380)), RGB(0, 255, 0));
+        EXPECT_EQ(pixel(host.window(), p.at(132, 444)), RGB(0, 0, 255));
+        EXPECT_EQ(pixel(host.window(), p.at(156, 380)), RGB(255, 255, 0));
+        settle(host);
+    }
+    showForScreenshot(host);
+}
+
+// jpeg.pdf: one JPEG object (left half red, right half green over blue) drawn upright at
+// (72,500) and turned a quarter at (300,500), each 160 pt square.
+TEST(View, DrawsJpegImagesUprightAndTurned) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("jpeg.pdf")));
+    settle(host);
+    const Probe p = probe(host.window());
+    struct Spot { float x, y; COLORREF colour; const char* what; };
+    const Spot spots[] = {
+        {112, 580, RGB(255, 0, 0), "upright, left half"},
+        {192, 620, RGB(0, 255, 0), "upright, top right"},
+        {192, 540, RGB(0, 0, 255), "upright, bottom right"},
+        {380, 620, RGB(255, 0, 0), "turned, left half now on top"},
+        {340, 540, RGB(0, 0, 255), "turned, bottom right now bottom left"},
+        {420, 540, RGB(0, 255, 0), "turned, top right now bottom right"},
+    };
+    // JPEG is lossy: each channel within a margin of the colour drawn.
+    constexpr int kMargin = 48;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Spot& s : spots) {
+            SCOPED_TRACE(testing::Message() << s.what << ", pass " << pass);
+            const COLORREF c = pixel(host.window(), p.at(s.x, s.y));
+            EXPECT_NEAR(GetRValue(c), GetRValue(s.colour), kMargin);
+            EXPECT_NEAR(GetGValue(c), GetGValue(s.colour), kMargin);
+            EXPECT_NEAR(GetBValue(c), GetBValue(s.colour), kMargin);
+        }
+        settle(host);
+    }
     showForScreenshot(host);
 }
 
