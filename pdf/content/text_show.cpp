@@ -139,8 +139,11 @@ void Interpreter::emitGlyph(const FontChar& ch) {
         g.dirX = static_cast<float>(dir.x);
         g.dirY = static_cast<float>(dir.y);
         // The whole pen advance, Tc and Tw included: letter-spaced text then has no gaps
-        // of its own and a word space covers the gap it makes.
-        const Point step = m.applyVector(tx, ty);
+        // of its own and a word space covers the gap it makes. Tw after a code 32 that the
+        // font draws as something else than a space is a gap after that glyph.
+        const bool drawnAsOther = ch.wordSpace && !ch.unicode.empty() && ch.unicode != U" ";
+        const Point step = drawnAsOther ? m.applyVector(vertical ? 0 : tx - tw * th, vertical ? ty - tw : 0)
+                                        : m.applyVector(tx, ty);
         g.adv = static_cast<float>(step.x * dir.x + step.y * dir.y);
         g.ascent = ts.font->ascent();
         g.descent = ts.font->descent();
