@@ -217,6 +217,24 @@ TEST(AnnotationHostile, AppearanceDrawingItselfStops) {
     EXPECT_EQ(text(*o.page), "PageLoop");
 }
 
+TEST(AnnotationHostile, HugeNumbersGiveFiniteGlyphs) {
+    std::string bytes = document([](pdftest::PdfBuilder& b) {
+        return annotation(b, "/Subtype /FreeText /Rect [-1e308 -1e308 1e308 1e308] /AP << /N " +
+                                 ref(b.add(appearance("Wide", "/BBox [0 0 1e-30 1e-30]"))) + " >>") + " " +
+               annotation(b, "/Subtype /FreeText /Rect [-1e308 -1e308 1e308 1e308] /AP << /N " +
+                                 ref(b.add(appearance("Huge", "/BBox [0 0 1 1] /Matrix [1e300 0 0 1e300 0 0]"))) +
+                                 " >>") + " " +
+               annotation(b, "/Subtype /FreeText /DA (1e308 Tf) /Contents (Big text)");
+    });
+    Opened o = open(bytes);
+    ASSERT_TRUE(o.page);
+    for (const pdf::Glyph& g : o.page->glyphs) {
+        EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.size) && std::isfinite(g.adv));
+    }
+    EXPECT_EQ(text(*o.page).substr(0, 4), "Page");
+    o.doc->textUtf8();  // the text stages take whatever positions came out
+}
+
 TEST(AnnotationHostile, AnnotsNotAnArray) {
     std::string bytes = pdftest::simpleDocument({{kPageContent, "/Annots 1 0 R"}}, pdftest::kFontResources,
                                                 "[0 0 200 100]", {pdftest::helvetica(), pdftest::courier()});
