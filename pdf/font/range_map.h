@@ -31,6 +31,9 @@ public:
 
     // Removes [lo, hi] from the map, splitting ranges that cross its ends.
     void carve(uint64_t lo, uint64_t hi) {
+        // Everything mapped so far lies below lo: nothing to remove, and the sorted prefix can
+        // stay out of the tree (a ToUnicode table's strings interleave with its ranges).
+        if (building_.empty() && (sorted_.empty() || lo > sorted_.back().hi)) return;
         spill();
         auto it = building_.upper_bound(lo);
         if (it != building_.begin()) --it;
