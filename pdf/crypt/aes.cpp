@@ -7,8 +7,24 @@ namespace pdf {
 namespace {
 constexpr std::size_t kBlock = 16;
 
+uint8_t xt(uint8_t a) { return static_cast<uint8_t>((a << 1) ^ (a & 0x80 ? 0x1b : 0)); }
+uint8_t mul(uint8_t a, uint8_t b) {
+    uint8_t r = 0;
+    while (b) {
+        if (b & 1) r ^= a;
+        a = xt(a);
+        b >>= 1;
+    }
+    return r;
+}
+uint32_t ror8(uint32_t w) { return w >> 8 | w << 24; }
+
+// The S-boxes, and the round tables that fold SubBytes, ShiftRows' byte pick and MixColumns
+// into one look-up per byte (the revision-6 password hash runs tens of thousands of blocks,
+// which a byte-at-a-time round makes the slowest step of opening such a file).
 struct Tables {
     uint8_t sbox[256], inv[256];
+    uint32_t te[4][256], td[4][256];
     Tables() {
         // S-box from the multiplicative inverse in GF(2^8) and the affine map.
         uint8_t p = 1, q = 1;
@@ -24,6 +40,15 @@ struct Tables {
         } while (p != 1);
         sbox[0] = 0x63;
         for (int i = 0; i < 256; ++i) inv[sbox[i]] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 256; ++i) {
+            const uint8_t s = sbox[i], v = inv[i];
+            te[0][i] = uint32_t(mul(s, 2)) << 24 | uint32_t(s) << 16 | uint32_t(s) << 8 | mul(s, 3);
+            td[0][i] = uint32_t(mul(v, 14)) << 24 | uint32_t(mul(v, 9)) << 16 | uint32_t(mul(v, 13)) << 8 | mul(v, 11);
+            for (int k = 1; k < 4; ++k) {
+                te[k][i] = ror8(te[k - 1][i]);
+                td[k][i] = ror8(td[k - 1][i]);
+            }
+        }
     }
 };
 const Tables& tables() {
@@ -31,15 +56,12 @@ const Tables& tables() {
     return t;
 }
 
-uint8_t xt(uint8_t a) { return static_cast<uint8_t>((a << 1) ^ (a & 0x80 ? 0x1b : 0)); }
-uint8_t mul(uint8_t a, uint8_t b) {
-    uint8_t r = 0;
-    while (b) {
-        if (b & 1) r ^= a;
-        a = xt(a);
-        b >>= 1;
-    }
-    return r;
+uint32_t load(const uint8_t* b) { return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]; }
+void store(uint32_t w, uint8_t* b) {
+    b[0] = static_cast<uint8_t>(w >> 24);
+    b[1] = static_cast<uint8_t>(w >> 16);
+    b[2] = static_cast<uint8_t>(w >> 8);
+    b[3] = static_cast<uint8_t>(w);
 }
 }  // namespace
 
@@ -48,15 +70,14 @@ Aes::Aes(std::string_view key) {
     int nk = static_cast<int>(key.size() / 4);
     if (key.size() != 16 && key.size() != 32) return;
     rounds_ = nk + 6;
-    for (int i = 0; i < nk; ++i)
-        rk_[i] = uint32_t(uint8_t(key[4 * i])) << 24 | uint32_t(uint8_t(key[4 * i + 1])) << 16 |
-                 uint32_t(uint8_t(key[4 * i + 2])) << 8 | uint8_t(key[4 * i + 3]);
+    for (int i = 0; i < nk; ++i) rk_[i] = load(reinterpret_cast<const uint8_t*>(key.data()) + 4 * i);
     uint8_t rcon = 1;
     auto sub = [&](uint32_t w) {
         return uint32_t(t.sbox[w >> 24]) << 24 | uint32_t(t.sbox[(w >> 16) & 0xff]) << 16 |
                uint32_t(t.sbox[(w >> 8) & 0xff]) << 8 | t.sbox[w & 0xff];
     };
-    for (int i = nk; i < 4 * (rounds_ + 1); ++i) {
+    const int words = 4 * (rounds_ + 1);
+    for (int i = nk; i < words; ++i) {
         uint32_t w = rk_[i - 1];
         if (i % nk == 0) {
             w = sub(w << 8 | w >> 24) ^ (uint32_t(rcon) << 24);
@@ -66,65 +87,64 @@ Aes::Aes(std::string_view key) {
         }
         rk_[i] = rk_[i - nk] ^ w;
     }
+    // Decryption runs the rounds backwards with InvMixColumns moved before AddRoundKey, so its
+    // inner round keys carry InvMixColumns too (the table of S-box outputs undoes the S-box).
+    for (int r = 0; r <= rounds_; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const uint32_t w = rk_[4 * (rounds_ - r) + c];
+            dk_[4 * r + c] = (r == 0 || r == rounds_)
+                                 ? w
+                                 : t.td[0][t.sbox[w >> 24]] ^ t.td[1][t.sbox[(w >> 16) & 0xff]] ^
+                                       t.td[2][t.sbox[(w >> 8) & 0xff]] ^ t.td[3][t.sbox[w & 0xff]];
+        }
+    }
 }
 
 void Aes::encryptBlock(const uint8_t in[16], uint8_t out[16]) const {
     const Tables& t = tables();
-    uint8_t s[16];
-    auto addKey = [&](int r) {
-        for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) s[4 * c + k] ^= static_cast<uint8_t>(rk_[4 * r + c] >> (24 - 8 * k));
-    };
-    std::memcpy(s, in, 16);
-    addKey(0);
-    for (int r = 1; r <= rounds_; ++r) {
-        for (uint8_t& b : s) b = t.sbox[b];
-        uint8_t u[16];
-        for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) u[4 * c + k] = s[4 * ((c + k) % 4) + k];  // shift rows
-        if (r != rounds_) {
-            for (int c = 0; c < 4; ++c) {
-                uint8_t* a = u + 4 * c;
-                uint8_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
-                a[0] = static_cast<uint8_t>(xt(a0) ^ xt(a1) ^ a1 ^ a2 ^ a3);
-                a[1] = static_cast<uint8_t>(a0 ^ xt(a1) ^ xt(a2) ^ a2 ^ a3);
-                a[2] = static_cast<uint8_t>(a0 ^ a1 ^ xt(a2) ^ xt(a3) ^ a3);
-                a[3] = static_cast<uint8_t>(xt(a0) ^ a0 ^ a1 ^ a2 ^ xt(a3));
-            }
-        }
-        std::memcpy(s, u, 16);
-        addKey(r);
+    const uint32_t* k = rk_;
+    uint32_t s0 = load(in) ^ k[0], s1 = load(in + 4) ^ k[1], s2 = load(in + 8) ^ k[2], s3 = load(in + 12) ^ k[3];
+    for (int r = 1; r < rounds_; ++r) {
+        k += 4;
+        const uint32_t t0 = t.te[0][s0 >> 24] ^ t.te[1][(s1 >> 16) & 0xff] ^ t.te[2][(s2 >> 8) & 0xff] ^ t.te[3][s3 & 0xff] ^ k[0];
+        const uint32_t t1 = t.te[0][s1 >> 24] ^ t.te[1][(s2 >> 16) & 0xff] ^ t.te[2][(s3 >> 8) & 0xff] ^ t.te[3][s0 & 0xff] ^ k[1];
+        const uint32_t t2 = t.te[0][s2 >> 24] ^ t.te[1][(s3 >> 16) & 0xff] ^ t.te[2][(s0 >> 8) & 0xff] ^ t.te[3][s1 & 0xff] ^ k[2];
+        const uint32_t t3 = t.te[0][s3 >> 24] ^ t.te[1][(s0 >> 16) & 0xff] ^ t.te[2][(s1 >> 8) & 0xff] ^ t.te[3][s2 & 0xff] ^ k[3];
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3;
     }
-    std::memcpy(out, s, 16);
+    k += 4;
+    // The last round has no MixColumns: S-box and ShiftRows only.
+    auto last = [&t](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        return uint32_t(t.sbox[a >> 24]) << 24 | uint32_t(t.sbox[(b >> 16) & 0xff]) << 16 |
+               uint32_t(t.sbox[(c >> 8) & 0xff]) << 8 | t.sbox[d & 0xff];
+    };
+    store(last(s0, s1, s2, s3) ^ k[0], out);
+    store(last(s1, s2, s3, s0) ^ k[1], out + 4);
+    store(last(s2, s3, s0, s1) ^ k[2], out + 8);
+    store(last(s3, s0, s1, s2) ^ k[3], out + 12);
 }
 
 void Aes::decryptBlock(const uint8_t in[16], uint8_t out[16]) const {
     const Tables& t = tables();
-    uint8_t s[16];
-    auto addKey = [&](int r) {
-        for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) s[4 * c + k] ^= static_cast<uint8_t>(rk_[4 * r + c] >> (24 - 8 * k));
-    };
-    std::memcpy(s, in, 16);
-    addKey(rounds_);
-    for (int r = rounds_ - 1; r >= 0; --r) {
-        uint8_t u[16];
-        for (int c = 0; c < 4; ++c)
-            for (int k = 0; k < 4; ++k) u[4 * ((c + k) % 4) + k] = s[4 * c + k];  // inverse shift rows
-        for (int i = 0; i < 16; ++i) s[i] = t.inv[u[i]];
-        addKey(r);
-        if (r != 0) {
-            for (int c = 0; c < 4; ++c) {
-                uint8_t* a = s + 4 * c;
-                uint8_t a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
-                a[0] = static_cast<uint8_t>(mul(a0, 14) ^ mul(a1, 11) ^ mul(a2, 13) ^ mul(a3, 9));
-                a[1] = static_cast<uint8_t>(mul(a0, 9) ^ mul(a1, 14) ^ mul(a2, 11) ^ mul(a3, 13));
-                a[2] = static_cast<uint8_t>(mul(a0, 13) ^ mul(a1, 9) ^ mul(a2, 14) ^ mul(a3, 11));
-                a[3] = static_cast<uint8_t>(mul(a0, 11) ^ mul(a1, 13) ^ mul(a2, 9) ^ mul(a3, 14));
-            }
-        }
+    const uint32_t* k = dk_;
+    uint32_t s0 = load(in) ^ k[0], s1 = load(in + 4) ^ k[1], s2 = load(in + 8) ^ k[2], s3 = load(in + 12) ^ k[3];
+    for (int r = 1; r < rounds_; ++r) {
+        k += 4;
+        const uint32_t t0 = t.td[0][s0 >> 24] ^ t.td[1][(s3 >> 16) & 0xff] ^ t.td[2][(s2 >> 8) & 0xff] ^ t.td[3][s1 & 0xff] ^ k[0];
+        const uint32_t t1 = t.td[0][s1 >> 24] ^ t.td[1][(s0 >> 16) & 0xff] ^ t.td[2][(s3 >> 8) & 0xff] ^ t.td[3][s2 & 0xff] ^ k[1];
+        const uint32_t t2 = t.td[0][s2 >> 24] ^ t.td[1][(s1 >> 16) & 0xff] ^ t.td[2][(s0 >> 8) & 0xff] ^ t.td[3][s3 & 0xff] ^ k[2];
+        const uint32_t t3 = t.td[0][s3 >> 24] ^ t.td[1][(s2 >> 16) & 0xff] ^ t.td[2][(s1 >> 8) & 0xff] ^ t.td[3][s0 & 0xff] ^ k[3];
+        s0 = t0, s1 = t1, s2 = t2, s3 = t3;
     }
-    std::memcpy(out, s, 16);
+    k += 4;
+    auto last = [&t](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        return uint32_t(t.inv[a >> 24]) << 24 | uint32_t(t.inv[(b >> 16) & 0xff]) << 16 |
+               uint32_t(t.inv[(c >> 8) & 0xff]) << 8 | t.inv[d & 0xff];
+    };
+    store(last(s0, s3, s2, s1) ^ k[0], out);
+    store(last(s1, s0, s3, s2) ^ k[1], out + 4);
+    store(last(s2, s1, s0, s3) ^ k[2], out + 8);
+    store(last(s3, s2, s1, s0) ^ k[3], out + 12);
 }
 
 std::string aesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view data) {

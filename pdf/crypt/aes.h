@@ -16,7 +16,8 @@ public:
     void decryptBlock(const uint8_t in[16], uint8_t out[16]) const;
 
 private:
-    uint32_t rk_[60];
+    uint32_t rk_[60];  // encryption round keys, one word per column
+    uint32_t dk_[60];  // decryption round keys, last round first (equivalent inverse cipher)
     int rounds_ = 0;
 };
 
