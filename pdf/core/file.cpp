@@ -63,7 +63,7 @@ std::string PdfFile::Impl::decodeStream(const Object& obj, bool* complete) {
     const bool cacheable = sd.ref.num > 0 && sd.raw;
     if (cacheable) {
         auto hit = decodedCache.find(sd.ref.num);
-        if (hit != decodedCache.end() && hit->second.raw == sd.raw) {
+        if (hit != decodedCache.end() && hit->second.stream.sameBytes(sd)) {
             if (complete) *complete = hit->second.complete;
             return hit->second.data;
         }
@@ -71,16 +71,20 @@ std::string PdfFile::Impl::decodeStream(const Object& obj, bool* complete) {
     bool done = true;
     std::string out = decodeUncached(s, &done);
     if (complete) *complete = done;
+    // Only a stream asked for a second time is kept: most are decoded once (a page's own
+    // content, an object stream that keeps its own copy), and keeping those would grow memory
+    // with the length of the document. Forms, fonts and images shared by pages come back.
+    if (cacheable && decodedOnce.insert(sd.ref.num).second) return out;
     if (cacheable && out.size() <= kMaxCachedStream && decodedCacheBytes + out.size() <= kDecodedCacheBudget) {
         decodedCacheBytes += out.size();
-        decodedCache[sd.ref.num] = DecodedEntry{sd.raw, out, done};
+        decodedCache[sd.ref.num] = DecodedEntry{sd, out, done};
     }
     return out;
 }
 
 std::string PdfFile::Impl::decodeUncached(const Object& s, bool* complete) {
     const StreamData& sd = s.stream();
-    std::string_view raw = sd.raw ? std::string_view(*sd.raw) : std::string_view();
+    std::string_view raw = sd.bytes();
 
     // The filter chain, resolved: a name or an array of names, with parameters alongside.
     std::vector<FilterStep> steps;

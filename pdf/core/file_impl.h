@@ -50,13 +50,14 @@ struct PdfFile::Impl {
     std::vector<std::size_t> scanTrailers;       // offsets of "trailer" keywords seen by the scan
 
     // Decoded streams kept for reuse (forms and images drawn on many pages), by object number;
-    // `raw` identifies the exact stream so a caller-built StreamData never hits by accident.
+    // the stream's bytes identify it, so a caller-built StreamData never hits by accident.
     struct DecodedEntry {
-        std::shared_ptr<const std::string> raw;  // held, so its address cannot be reused
+        StreamData stream;  // its buffer held, so the address cannot be reused
         std::string data;
         bool complete = true;
     };
     std::unordered_map<int, DecodedEntry> decodedCache;
+    std::unordered_set<int> decodedOnce;  // streams decoded once so far: cached on the second time
     std::size_t decodedCacheBytes = 0;
 
     std::vector<std::string> warnings;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,11 +36,21 @@ private:
 };
 
 // A stream as found in the file: its dictionary and its raw (still encoded, maybe encrypted) bytes.
+// Streams read from a file point into the file's own buffer rather than copying their bytes out.
 struct StreamData {
     Dict dict;
-    std::shared_ptr<const std::string> raw;  // encoded bytes
+    std::shared_ptr<const std::string> raw;  // holds the encoded bytes (for file streams, the whole file)
+    std::size_t offset = 0;                  // where they start in *raw
+    std::size_t length = std::string::npos;  // how many; npos: up to the end of *raw
     Ref ref;                                 // object that holds it (needed for decryption)
     bool decrypted = false;                  // raw is already plain (object streams, unencrypted files)
+
+    // The encoded bytes; empty when there is no buffer.
+    std::string_view bytes() const {
+        if (!raw || offset > raw->size()) return std::string_view();
+        return std::string_view(*raw).substr(offset, length);
+    }
+    bool sameBytes(const StreamData& o) const { return raw == o.raw && offset == o.offset && length == o.length; }
 };
 
 class Object {

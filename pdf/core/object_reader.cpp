@@ -97,7 +97,9 @@ bool PdfFile::Impl::readObjectAt(std::size_t offset, int expectNum, Object& out,
             }
             StreamData sd;
             sd.dict = dict;
-            sd.raw = std::make_shared<const std::string>(data.substr(s, dataEnd - s));
+            sd.raw = bytes;
+            sd.offset = s;
+            sd.length = dataEnd - s;
             sd.ref = ref;
             sd.decrypted = !security || !decrypt || dict.get("Type").isName("XRef");
             if (security && decrypt && !security->encryptMetadata() && dict.get("Type").isName("Metadata"))

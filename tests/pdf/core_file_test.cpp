@@ -406,6 +406,34 @@ TEST(CoreFile, HugeObjectNumbersDoNotSizeTheTable) {
     EXPECT_EQ(firstPageContent(*r.value), "BT (Hello) Tj ET");
 }
 
+TEST(CoreFile, StreamBytesAreTheirSliceOfTheBuffer) {
+    auto buf = std::make_shared<const std::string>("0123456789");
+    struct Case {
+        std::size_t offset, length;
+        const char* expected;
+    } cases[] = {
+        {0, std::string::npos, "0123456789"}, {3, 4, "3456"}, {8, 10, "89"}, {10, 0, ""}, {11, 2, ""},
+    };
+    for (const Case& c : cases) {
+        StreamData sd;
+        sd.raw = buf;
+        sd.offset = c.offset;
+        sd.length = c.length;
+        EXPECT_EQ(sd.bytes(), c.expected) << c.offset << "+" << c.length;
+    }
+    EXPECT_EQ(StreamData().bytes(), "");
+    // Streams read from a file are slices of it, each with its own bytes.
+    Builder b = testpdf::onePage("first");
+    b.stream(5, "", "second stream");
+    b.startxref(b.table("<< /Size 6 /Root 1 0 R >>"));
+    auto r = openBytes(b.bytes());
+    ASSERT_TRUE(r);
+    Object s5 = r.value->object(Ref{5, 0});
+    ASSERT_TRUE(s5.isStream());
+    EXPECT_EQ(s5.stream().bytes(), "second stream");
+    EXPECT_EQ(firstPageContent(*r.value), "BT (first) Tj ET");
+}
+
 TEST(CoreFile, DecodedStreamsAreReusedOnlyForTheSameStream) {
     Builder b = testpdf::onePage("cached");
     b.stream(5, "/Filter [/AHx /DCT]", "4142>");
@@ -415,7 +443,8 @@ TEST(CoreFile, DecodedStreamsAreReusedOnlyForTheSameStream) {
     PdfFile& f = *r.value;
     EXPECT_EQ(firstPageContent(f), "BT (cached) Tj ET");
     EXPECT_EQ(firstPageContent(f), "BT (cached) Tj ET");
-    for (int round = 0; round < 2; ++round) {
+    // A stream is kept from its second decode on: the third comes from the cache.
+    for (int round = 0; round < 3; ++round) {
         bool complete = true;
         EXPECT_EQ(f.decode(f.object(Ref{5, 0}), &complete), "AB");
         EXPECT_FALSE(complete) << "round " << round;
