@@ -30,25 +30,30 @@ int run(const cli::Options& opt) {
         return kExitBadInput;
     }
     pdf::Document& doc = *opened.value;
-
-    std::string text, error;
-    {
-        cli::ProgressLine progress;
-        if (!cli::extractText(doc, {opt.firstPage, opt.lastPage}, progress, text, error)) {
-            std::fprintf(stderr, "pdftext: %s: %s\n", opt.input.c_str(), error.c_str());
-            return kExitBadInput;
-        }
+    const cli::PageRange range{opt.firstPage, opt.lastPage};
+    std::string error;
+    if (!cli::checkRange(doc, range, error)) {
+        std::fprintf(stderr, "pdftext: %s: %s\n", opt.input.c_str(), error.c_str());
+        return kExitBadInput;
     }
 
+    // Pages are written as they are extracted: a long document is never held whole.
+    cli::ProgressLine progress;
     if (opt.output.empty()) {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        auto write = [](const std::string& bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+        };
+        if (!cli::extractText(doc, range, progress, write) || std::fflush(stdout) != 0) {
+            progress.erase();
             std::perror("pdftext: standard output");
             return kExitWriteFailed;
         }
         return kExitOk;
     }
     cli::OutputFile out(opt.output);
-    if (!out.write(text) || !out.commit()) {
+    auto write = [&out](const std::string& bytes) { return out.write(bytes); };
+    if (!cli::extractText(doc, range, progress, write) || !out.commit()) {
+        progress.erase();
         std::fprintf(stderr, "pdftext: %s\n", out.error().c_str());
         return kExitWriteFailed;
     }

@@ -48,6 +48,10 @@ public:
     // progress(done, total) is called after each page and may return false to stop.
     std::u16string textUtf16(const std::function<bool(int, int)>& progress = {});
     std::string textUtf8(const std::function<bool(int, int)>& progress = {});
+    // The same bytes as textUtf8, handed to write one page at a time so that the whole text is
+    // never held; write returning false stops, and so does progress. False when stopped.
+    bool writeTextUtf8(const std::function<bool(const std::string&)>& write,
+                       const std::function<bool(int, int)>& progress = {});
 
     const std::vector<std::string>& warnings() const;
 
@@ -58,8 +62,10 @@ public:
     struct Impl;
 private:
     explicit Document(std::unique_ptr<Impl> impl);
-    // Pages' text joined; pages not already cached are released after use to bound memory.
-    std::u32string documentText(const std::function<bool(int, int)>& progress);
+    // Pages' text joined, handed to piece in order (a page, or the separator before it); pages
+    // not already cached are released after use to bound memory. False when stopped.
+    bool documentText(const std::function<bool(const std::u32string&)>& piece,
+                      const std::function<bool(int, int)>& progress);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -224,6 +224,31 @@ TEST(DocumentText, ProgressIsReportedAndMayStop) {
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}}));
 }
 
+TEST(DocumentText, WrittenPageByPageGivesTheSameBytes) {
+    struct Case {
+        const char *a, *b, *c;
+    } cases[] = {{"Alpha", "Beta", "Gamma"}, {"A", "", "C"}, {"", "", "C"}, {"", "", ""}};
+    for (const Case& c : cases) {
+        auto doc = threePages(c.a, c.b, c.c);
+        ASSERT_TRUE(doc);
+        const std::string whole = doc->textUtf8();
+        std::vector<std::string> chunks;
+        EXPECT_TRUE(doc->writeTextUtf8([&](const std::string& b) { return chunks.push_back(b), true; }));
+        std::string joined;
+        for (const std::string& b : chunks) joined += b;
+        EXPECT_EQ(joined, whole) << c.a << "|" << c.b << "|" << c.c;
+        for (const std::string& b : chunks) EXPECT_FALSE(b.empty());
+    }
+    // A writer that fails stops the run: nothing after the failed chunk is asked for.
+    auto doc = threePages("A", "B", "C");
+    ASSERT_TRUE(doc);
+    int writes = 0, pagesDone = 0;
+    EXPECT_FALSE(doc->writeTextUtf8([&](const std::string&) { return ++writes < 2; },
+                                    [&](int done, int) { return pagesDone = done, true; }));
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(pagesDone, 1);
+}
+
 TEST(DocumentText, InvisibleTextIsInTheText) {
     auto doc = openBytes(pdftest::simpleDocument({PageSpec{"BT /F1 10 Tf 10 80 Td 3 Tr (Scanned) Tj ET", ""}},
                                                  "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]",
