@@ -1,5 +1,6 @@
 // Annotations over the page: each visible annotation's normal appearance stream is run as a
 // form whose box, after the form's own matrix, is fitted onto the annotation's rectangle.
+// FreeText comments without any appearance are laid out from their text (free_text.cpp).
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -90,14 +91,15 @@ void Interpreter::runAppearance(const Object& annotation, const Matrix& toDispla
     Object flags = file_.get(a, "F");
     if (flags.isNumber() && (flags.integer() & (kFlagHidden | kFlagNoView))) return;
     // A popup shows its parent's text in a window of the viewer, not on the page.
-    if (file_.get(a, "Subtype").isName("Popup")) return;
+    const Object subtype = file_.get(a, "Subtype");
+    if (subtype.isName("Popup")) return;
     Box rect, bbox;
     if (!readBox(file_, a.get("Rect"), rect) || rect.width() < kMinBoxSide || rect.height() < kMinBoxSide) return;
 
     Object ap = file_.get(a, "AP");
     Object normalRef = ap.isDict() ? ap.dict().get("N") : Object::null();
     Object normal = file_.resolve(normalRef);
-    if (normal.isNull() && file_.get(a, "Subtype").isName("FreeText")) {
+    if (normal.isNull() && subtype.isName("FreeText")) {
         // A comment without any appearance: shown from its text, as viewers generate one.
         runFreeTextContents(a, rect.x0, rect.y1, rect.x1, toDisplay);
         return;
