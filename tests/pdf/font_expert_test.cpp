@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A font with fewer glyphs than the charset uses its head; more glyphs than it have no name.
         CharsetCase{"ExpertShortFont", 1, 3, {{1, "space"}, {2, "exclamsmall"}}},
         CharsetCase{"ExpertSubsetLongFont", 2, 90, {{86, "commainferior"}, {87, ".notdef"}, {89, ".notdef"}}},
-        CharsetCase{"IsoAdobe", 0, 5, {{1, "space"}, {4, "numbersign"}}}),
+        CharsetCase{"PredefinedCharset0", 0, 5, {{1, "space"}, {4, "numbersign"}}}),
     [](const ::testing::TestParamInfo<CharsetCase>& i) { return std::string(i.param.name); });
 
 TEST(FontExpertSets, CffExpertEncoding) {
