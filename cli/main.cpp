@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "api/document.h"
 #include "extract.h"
 #include "options.h"
@@ -20,6 +24,24 @@ constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitWriteFailed = 3;
 constexpr int kExitInternal = 4;
+
+// Pages are extracted one after another, each freeing about what the next one takes again.
+// Freed memory up to this much stays with the process instead of going back to the system,
+// which otherwise costs a system call and a round of page faults per page; the peak is the same.
+constexpr int kKeepFreedBytes = 64 << 20;
+// The heap grows by at least this much at a time, for the same reason.
+constexpr int kHeapGrowthStep = 1 << 20;
+// Blocks below this size come from the heap and are reused; above it they are mapped and
+// unmapped one by one (a page's glyphs cross the default threshold on dense pages).
+constexpr int kMapBlocksFrom = 8 << 20;
+
+void tuneAllocator() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, kKeepFreedBytes);
+    mallopt(M_TOP_PAD, kHeapGrowthStep);
+    mallopt(M_MMAP_THRESHOLD, kMapBlocksFrom);
+#endif
+}
 
 int run(const cli::Options& opt) {
     auto opened = pdf::Document::openFile(opt.input);
@@ -74,6 +96,7 @@ int main(int argc, char** argv) {
         std::fputs(cli::usageText(), stdout);
         return kExitOk;
     }
+    tuneAllocator();
     try {
         return run(*opt);
     } catch (const std::exception& e) {

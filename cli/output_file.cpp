@@ -3,8 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 namespace cli {
+
+namespace {
+// Text arrives a page (a few KiB) at a time: collect this much before each write to the system.
+constexpr std::size_t kWriteBuffer = 64 * 1024;
+}  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)), tmpPath_(path_ + ".tmp") {
     // A device or pipe (/dev/null, a FIFO) is written in place: renaming a file over it would
@@ -16,6 +22,8 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)), tmpPath_(path
     if (direct_) tmpPath_ = path_;
     file_ = std::fopen(tmpPath_.c_str(), "wb");
     if (!file_) fail("cannot create " + tmpPath_);
+    else if ((buffer_ = std::unique_ptr<char[]>(new (std::nothrow) char[kWriteBuffer])))
+        std::setvbuf(file_, buffer_.get(), _IOFBF, kWriteBuffer);
 }
 
 OutputFile::~OutputFile() {

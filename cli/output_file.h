@@ -3,6 +3,7 @@
 // A device or pipe given as the output (/dev/null) is written directly.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace cli {
@@ -24,6 +25,7 @@ private:
     void fail(const std::string& what);
 
     std::string path_, tmpPath_;
+    std::unique_ptr<char[]> buffer_;  // the stream's buffer; outlives file_ (closed first)
     std::FILE* file_ = nullptr;
     bool direct_ = false;  // path is a device or pipe, written without a temporary
     bool failed_ = false, committed_ = false;
