@@ -7,6 +7,9 @@ namespace {
 
 // Pages kept drawn: enough for what a window shows at small zoom, plus one either side.
 constexpr std::size_t kRecentPages = 8;
+// ... and no more than this many bytes of them together (the page just drawn always stays):
+// pages of large images would otherwise hold hundreds of megabytes.
+constexpr std::size_t kRecentBytes = 64u << 20;
 // Files larger than this are refused rather than read into memory (the engine works on memory).
 constexpr unsigned long long kMaxFileBytes = 1ull << 30;
 // Used for a page whose size the engine cannot tell: US Letter in points.
@@ -143,7 +146,12 @@ const PageDrawing& LoadedDocument::drawing(int index) {
     Recorder rec(*d, &content);
     doc_->drawPage(index, rec);
     recent_.emplace_front(index, std::move(d));
-    while (recent_.size() > kRecentPages) recent_.pop_back();
+    std::size_t bytes = 0;
+    for (const auto& page : recent_) bytes += page.second->bytes;
+    while (recent_.size() > 1 && (recent_.size() > kRecentPages || bytes > kRecentBytes)) {
+        bytes -= recent_.back().second->bytes;
+        recent_.pop_back();
+    }
     return *recent_.front().second;
 }
 
