@@ -31,10 +31,14 @@ struct ImageKey {
 };
 
 // 24-bit pixels, blue first, top row first, each row padded to 4 bytes: what a DIB takes.
+// A stencil mask also has `andMask` in the same layout, black where it paints and white where
+// the page shows through; its `bgr` is then black where the page shows through, so that
+// ANDing the one and ORing the other onto the page paints only the mask's pixels.
 struct ScreenImage {
     int width = 0, height = 0;
     std::vector<unsigned char> bgr;
-    std::size_t bytes() const { return bgr.size() + sizeof(ScreenImage); }
+    std::vector<unsigned char> andMask;
+    std::size_t bytes() const { return bgr.size() + andMask.size() + sizeof(ScreenImage); }
 };
 
 class ImageCache {

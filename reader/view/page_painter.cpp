@@ -112,19 +112,28 @@ void PagePainter::image(const pdf::ImagePaint& im) {
         bi.bmiHeader.biBitCount = 24;
         bi.bmiHeader.biCompression = BI_RGB;
         SetStretchBltMode(dc_, COLORONCOLOR);
+        // Opaque images are copied; a stencil mask is ANDed, then its colour ORed, so that the
+        // page shows through where it does not paint.
+        const bool masked = !bitmap->andMask.empty();
+        const auto blit = [&](int x, int y, int w, int h) {
+            if (masked) {
+                StretchDIBits(dc_, x, y, w, h, 0, 0, bitmap->width, bitmap->height, bitmap->andMask.data(), &bi,
+                              DIB_RGB_COLORS, SRCAND);
+            }
+            StretchDIBits(dc_, x, y, w, h, 0, 0, bitmap->width, bitmap->height, bitmap->bgr.data(), &bi,
+                          DIB_RGB_COLORS, masked ? SRCPAINT : SRCCOPY);
+        };
         const bool axisAligned = std::fabs(m[1]) < 1e-4f && std::fabs(m[2]) < 1e-4f;
         if (quarterTurn) {
             // Transposed columns run with v (display x along m[2]), rows with u (display y along m[1]).
             const POINT origin = map(m[4], m[5]);
             const POINT end = map(m[2] + m[4], m[1] + m[5]);
-            StretchDIBits(dc_, origin.x, origin.y, end.x - origin.x, end.y - origin.y, 0, 0, bitmap->width,
-                          bitmap->height, bitmap->bgr.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+            blit(origin.x, origin.y, end.x - origin.x, end.y - origin.y);
         } else if (axisAligned) {
             // Top of the image is v = 1; negative extents mirror when the matrix flips.
             const POINT top = map(m[4], m[3] + m[5]);
             const POINT bottomRight = map(m[0] + m[4], m[5]);
-            StretchDIBits(dc_, top.x, top.y, bottomRight.x - top.x, bottomRight.y - top.y, 0, 0, bitmap->width,
-                          bitmap->height, bitmap->bgr.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+            blit(top.x, top.y, bottomRight.x - top.x, bottomRight.y - top.y);
         } else {
             SavedDc saved(dc_);
             SetGraphicsMode(dc_, GM_ADVANCED);
@@ -132,8 +141,7 @@ void PagePainter::image(const pdf::ImagePaint& im) {
             XFORM xf = {m[0] / bitmap->width * s, m[1] / bitmap->width * s, -m[2] / bitmap->height * s,
                         -m[3] / bitmap->height * s, (m[2] + m[4]) * s + at_.originX, (m[3] + m[5]) * s + at_.originY};
             SetWorldTransform(dc_, &xf);
-            StretchDIBits(dc_, 0, 0, bitmap->width, bitmap->height, 0, 0, bitmap->width, bitmap->height,
-                          bitmap->bgr.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+            blit(0, 0, bitmap->width, bitmap->height);
         }
         return;
     }

@@ -51,14 +51,22 @@ bool bitmapFromRgb(const pdf::ImagePaint& image, ScreenImage& out) {
     if (image.rgb.empty() || !sizeAllowed(image)) return false;
     const std::size_t pixels = std::size_t(image.width) * image.height;
     if (image.rgb.size() < pixels * 3) return false;
+    const bool masked = image.alpha.size() >= pixels;
     const std::size_t stride = strideOf(image.width);
     out.width = image.width;
     out.height = image.height;
     out.bgr.assign(stride * image.height, 0);
+    if (masked) out.andMask.assign(stride * image.height, 0);
     for (int y = 0; y < image.height; ++y) {
         const unsigned char* s = &image.rgb[std::size_t(y) * image.width * 3];
+        const unsigned char* a = masked ? &image.alpha[std::size_t(y) * image.width] : nullptr;
         unsigned char* d = &out.bgr[std::size_t(y) * stride];
+        unsigned char* m = masked ? &out.andMask[std::size_t(y) * stride] : nullptr;
         for (int x = 0; x < image.width; ++x, s += 3, d += 3) {
+            if (masked && a[x] < 128) {
+                m[3 * x] = m[3 * x + 1] = m[3 * x + 2] = 0xFF;  // shows through; bgr stays black
+                continue;
+            }
             d[0] = s[2];
             d[1] = s[1];
             d[2] = s[0];
@@ -119,10 +127,14 @@ ScreenImage transposed(const ScreenImage& in) {
     out.width = in.height;
     out.height = in.width;
     const std::size_t inStride = strideOf(in.width), outStride = strideOf(out.width);
-    out.bgr.assign(outStride * out.height, 0);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            memcpy(&out.bgr[y * outStride + std::size_t(x) * 3], &in.bgr[(in.height - 1 - x) * inStride + std::size_t(y) * 3], 3);
+    const auto turn = [&](const std::vector<unsigned char>& from, std::vector<unsigned char>& to) {
+        to.assign(outStride * out.height, 0);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                memcpy(&to[y * outStride + std::size_t(x) * 3], &from[(in.height - 1 - x) * inStride + std::size_t(y) * 3], 3);
+    };
+    turn(in.bgr, out.bgr);
+    if (!in.andMask.empty()) turn(in.andMask, out.andMask);
     return out;
 }
 

@@ -101,9 +101,19 @@ TEST(ImageCache, BitmapsFromRgbAndTheirKeys) {
     EXPECT_EQ(out.bgr, want);
     EXPECT_EQ(reader::imageKey(im).source, im.source);
     EXPECT_EQ(reader::imageKey(im).tint, 0u);
-    // A stencil mask is keyed by the colour painted through it.
-    im.alpha.assign(6, 255);
+    // A stencil mask is keyed by the colour painted through it; where it does not paint, its
+    // colour is black and its AND mask white.
+    im.alpha = {255, 0, 255, 0, 255, 0};
     EXPECT_EQ(reader::imageKey(im).tint, 0x010203u);
+    ScreenImage masked;
+    ASSERT_TRUE(reader::bitmapFromRgb(im, masked));
+    const std::vector<unsigned char> maskColour = {3, 2, 1, 0, 0, 0, 9, 8, 7, 0, 0, 0, 0, 0, 0, 15, 14, 13, 0, 0, 0, 0, 0, 0};
+    const std::vector<unsigned char> andMask = {0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0,
+                                                255, 255, 255, 0, 0, 0, 255, 255, 255, 0, 0, 0};
+    EXPECT_EQ(masked.bgr, maskColour);
+    EXPECT_EQ(masked.andMask, andMask);
+    EXPECT_EQ(reader::transposed(masked).andMask.size(), 24u);
+    im.alpha.clear();
 
     // Turned a quarter: 2 wide, 3 high; column x comes from input row 1 - x, row y from input
     // column y.

@@ -159,3 +159,25 @@ TEST(View, SelectAllTintsTheText) {
     EXPECT_GT(bluishPixels(host.window(), line), 20);
     showForScreenshot(host);
 }
+
+// mask.pdf: a 2x2 stencil mask painting top-left and bottom-right, drawn red over a blue
+// square at (72,500) and green over white paper at (300,500), each 160 pt square.
+TEST(View, StencilMasksPaintOnlyTheirPixels) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("mask.pdf")));
+    settle(host);
+    const Probe p = probe(host.window());
+    struct Spot { float x, y; COLORREF colour; };
+    const Spot spots[] = {
+        {112, 620, RGB(255, 0, 0)}, {192, 620, RGB(0, 0, 255)}, {112, 540, RGB(0, 0, 255)}, {192, 540, RGB(255, 0, 0)},
+        {340, 620, RGB(0, 255, 0)}, {420, 620, RGB(255, 255, 255)}, {420, 540, RGB(0, 255, 0)},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Spot& s : spots) {
+            SCOPED_TRACE(testing::Message() << "at " << s.x << "," << s.y << ", pass " << pass);
+            EXPECT_EQ(pixel(host.window(), p.at(s.x, s.y)), s.colour);
+        }
+        settle(host);
+    }
+    showForScreenshot(host);
+}
