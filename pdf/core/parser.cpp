@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 
 namespace pdf {
 
@@ -82,7 +83,13 @@ bool Parser::parse(Item& item, int depth) {
 }
 
 Object Parser::parseArray(int depth) {
-    Array a;
+    // Elements collect in a vector kept per depth and reused, so that each array costs one
+    // allocation of its exact size rather than a growing vector's several (TJ arrays in
+    // content streams are the bulk of the parsing).
+    const std::size_t level = static_cast<std::size_t>(depth);
+    if (scratch_.size() <= level) scratch_.resize(level + 1);
+    scratch_[level].clear();
+    auto a = [this, level]() -> Array& { return scratch_[level]; };  // re-fetched: nested calls may grow scratch_
     Item it;
     for (;;) {
         std::size_t before = pos_;
@@ -111,15 +118,19 @@ Object Parser::parseArray(int depth) {
             if (depth >= maxNesting_) {
                 warn("nesting too deep, skipped");
                 skipNested();
-                a.emplace_back();
+                a().emplace_back();
                 continue;
             }
-            a.push_back(t == Tok::ArrayOpen ? parseArray(depth + 1) : parseDict(depth + 1));
+            Object inner = t == Tok::ArrayOpen ? parseArray(depth + 1) : parseDict(depth + 1);
+            a().push_back(std::move(inner));
             continue;
         }
-        a.push_back(std::move(it.object));
+        a().push_back(std::move(it.object));
     }
-    return Object::array(std::move(a));
+    Array& items = a();
+    Array exact(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    items.clear();
+    return Object::array(std::move(exact));
 }
 
 Object Parser::parseDict(int depth) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/limits.h"
 #include "core/object.h"
@@ -79,6 +80,7 @@ private:
     int maxNesting_;
     WarnFn warn_;
     int warnings_ = 0;
+    std::vector<Array> scratch_;  // parseArray's element buffers, one per nesting depth
 };
 
 }  // namespace pdf
