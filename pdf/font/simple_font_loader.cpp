@@ -142,10 +142,11 @@ std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind
         fillFrom(names, encodingNames(base));
     } else if (kind == SimpleKind::Type3 || !builtinEncoding(desc, names)) {
         // No base named and no program encoding: the standard font's own, else Standard
-        // (a symbolic TrueType font keeps its codes for the cmap lookup below).
+        // (a symbolic TrueType font keeps its codes for the cmap lookup below; without a
+        // program there is no cmap, and viewers draw the codes as Standard text).
         if (isSymbolFont || isDingbats)
             fillFrom(names, encodingNames(isSymbolFont ? BaseEncoding::Symbol : BaseEncoding::ZapfDingbats));
-        else if (kind == SimpleKind::Type1 || (kind == SimpleKind::TrueType && !symbolic))
+        else if (kind == SimpleKind::Type1 || (kind == SimpleKind::TrueType && (!symbolic || !desc.trueType)))
             fillFrom(names, encodingNames(BaseEncoding::Standard));
     }
     if (enc.isDict()) applyDifferences(file, file.get(enc.dict(), "Differences"), names);
