@@ -3,6 +3,8 @@
 #include <ocidl.h>
 #include <olectl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "util/com_ptr.h"
@@ -18,6 +20,14 @@ std::size_t strideOf(int width) { return (std::size_t(width) * 3 + 3) & ~std::si
 
 bool sizeAllowed(const pdf::ImagePaint& image) {
     return image.width > 0 && image.height > 0 && (long long)image.width * image.height <= kMaxScreenImagePixels;
+}
+
+// The image's size, or a smaller one of the same shape within kMaxScreenImagePixels.
+void fittedSize(int width, int height, int& w, int& h) {
+    const double pixels = double(width) * height;
+    const double f = pixels > kMaxScreenImagePixels ? std::sqrt(kMaxScreenImagePixels / pixels) : 1.0;
+    w = std::max(1, int(width * f));
+    h = std::max(1, int(height * f));
 }
 
 // Global memory handed to a stream that frees it.
@@ -75,10 +85,45 @@ bool bitmapFromRgb(const pdf::ImagePaint& image, ScreenImage& out) {
     return true;
 }
 
+bool jpegFrameSize(const std::string& jpeg, int& width, int& height) {
+    const auto* p = reinterpret_cast<const unsigned char*>(jpeg.data());
+    const std::size_t n = jpeg.size();
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+    std::size_t i = 2;
+    while (i + 3 < n) {
+        if (p[i] != 0xFF) return false;
+        const unsigned char marker = p[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
+            i += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;  // scan data or end before a frame
+        const std::size_t length = std::size_t(p[i + 2]) << 8 | p[i + 3];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 8 >= n || length < 7) return false;
+            height = int(p[i + 5]) << 8 | p[i + 6];
+            width = int(p[i + 7]) << 8 | p[i + 8];
+            return true;
+        }
+        if (length < 2) return false;
+        i += 2 + length;
+    }
+    return false;
+}
+
 bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out) {
     if (image.filter != "DCTDecode" || image.encoded.empty() || image.encoded.size() > kMaxJpegBytes ||
-        !sizeAllowed(image))
+        image.width <= 0 || image.height <= 0)
         return false;
+    int frameW = 0, frameH = 0;
+    if (!jpegFrameSize(image.encoded, frameW, frameH) || (long long)frameW * frameH > kMaxJpegPixels) return false;
+    int width = 0, height = 0;
+    fittedSize(image.width, image.height, width, height);
     HGLOBAL h = copyToGlobal(image.encoded);
     if (!h) return false;
     ComPtr<IStream> stream;
@@ -94,11 +139,12 @@ bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out) {
     picture->get_Width(&w);
     picture->get_Height(&hgt);
 
-    // Rendered once into a top-down 24-bit section of the image's size, then copied out.
+    // Rendered once into a top-down 24-bit section of the image's size (or smaller), then
+    // copied out.
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = image.width;
-    bi.bmiHeader.biHeight = -image.height;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
@@ -109,15 +155,15 @@ bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out) {
     if (!section || !bits) return false;
     {
         Selected sel(dc.get(), section.get());
-        RECT all = {0, 0, image.width, image.height};
+        RECT all = {0, 0, width, height};
         FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        if (FAILED(picture->Render(dc.get(), 0, 0, image.width, image.height, 0, hgt, w, -hgt, nullptr)))
+        if (FAILED(picture->Render(dc.get(), 0, 0, width, height, 0, hgt, w, -hgt, nullptr)))
             return false;
         GdiFlush();
     }
-    const std::size_t size = strideOf(image.width) * image.height;
-    out.width = image.width;
-    out.height = image.height;
+    const std::size_t size = strideOf(width) * height;
+    out.width = width;
+    out.height = height;
     out.bgr.assign(static_cast<const unsigned char*>(bits), static_cast<const unsigned char*>(bits) + size);
     return true;
 }

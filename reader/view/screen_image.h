@@ -2,21 +2,31 @@
 // system's picture loader), once per image object while the cache keeps them.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "api/draw.h"
 #include "view/image_cache.h"
 
 namespace reader {
 
-// Images with more pixels than this are drawn as their placeholder: 16 M pixels is a 600 dpi
-// scan of a letter page; more is damage or a file built to exhaust memory.
-constexpr long long kMaxScreenImagePixels = 16ll << 20;
+// Bitmaps are made with at most this many pixels (24 MB), so that each fits the cache's
+// budget: larger JPEG images are decoded scaled down to it (a 300 dpi letter page still fits
+// whole), and the engine hands out no larger RGB images.
+constexpr long long kMaxScreenImagePixels = 8ll << 20;
+static_assert(kMaxScreenImagePixels * 3 < static_cast<long long>(kImageCacheBudget), "a bitmap must fit the cache");
+// JPEG pictures larger than this are not decoded: the system's decoder holds the whole picture
+// at its own size first, and a frame header is easily made to claim gigabytes.
+constexpr long long kMaxJpegPixels = 64ll << 20;
 
 ImageKey imageKey(const pdf::ImagePaint& image);
 
 // The paint's RGB samples as DIB rows; false when there are none or too few for its size.
 bool bitmapFromRgb(const pdf::ImagePaint& image, ScreenImage& out);
-// The paint's JPEG data decoded at the image's own size; false when it cannot be decoded.
+// The size the JPEG data's frame header gives; false when there is no frame header before
+// the scan data.
+bool jpegFrameSize(const std::string& jpeg, int& width, int& height);
+// The paint's JPEG data decoded at the image's own size, or scaled down to kMaxScreenImagePixels;
+// false when it cannot be decoded.
 bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out);
 
 // `in` with rows and columns swapped: output pixel (x, y) is input pixel (y, height - 1 - x),

@@ -2,6 +2,9 @@
 // kept, and the bitmaps made from the engine's RGB samples.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "view/image_cache.h"
 #include "view/screen_image.h"
 
@@ -165,4 +168,77 @@ TEST(ImageCache, ScreenImagesAreMadeOnceAndUndecodableOnesAreRemembered) {
     EXPECT_FALSE(reader::screenImage(bad, cache));
     EXPECT_FALSE(reader::screenImage(bad, cache, true));
     EXPECT_EQ(cache.count(), 3u);
+}
+
+namespace {
+
+// The JPEG data of the jpeg.pdf fixture (16 x 16 pixels).
+std::string fixtureJpeg() {
+    std::ifstream in(std::string(READER_FIXTURES "/jpeg.pdf"), std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t start = pdf.find("\xFF\xD8\xFF");
+    const std::size_t end = pdf.find("\xFF\xD9", start);
+    if (start == std::string::npos || end == std::string::npos) return {};
+    return pdf.substr(start, end + 2 - start);
+}
+
+// Start of image, an APP0 segment, fill bytes, then a baseline frame header of w x h.
+std::string frameHeader(int w, int h) {
+    std::string j = "\xFF\xD8\xFF\xE0";
+    j += std::string("\x00\x06JFIF", 6);
+    j += "\xFF\xFF\xFF\xC0";
+    j += std::string("\x00\x11\x08", 3);
+    j += char(h >> 8); j += char(h & 0xFF); j += char(w >> 8); j += char(w & 0xFF);
+    j += std::string(12, '\x01');
+    return j;
+}
+
+}  // namespace
+
+TEST(ImageCache, JpegFrameSizes) {
+    struct Case { std::string data; bool found; int w, h; const char* what; };
+    const Case cases[] = {
+        {frameHeader(640, 480), true, 640, 480, "frame after APP0 and fill bytes"},
+        {frameHeader(60000, 60000), true, 60000, 60000, "a claim of 3.6 G pixels"},
+        {frameHeader(640, 480).substr(0, 20), false, 0, 0, "cut inside the frame header"},
+        {std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) + frameHeader(1, 1), false, 0, 0, "scan data before any frame"},
+        {std::string("\xFF\xD8\xFF\xE0\x00\x00", 6), false, 0, 0, "a segment length too small to move on"},
+        {"GIF89a", false, 0, 0, "not a JPEG"},
+        {fixtureJpeg(), true, 16, 16, "the fixture's picture"},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        EXPECT_EQ(reader::jpegFrameSize(c.data, w, h), c.found) << c.what;
+        if (c.found) {
+            EXPECT_EQ(w, c.w) << c.what;
+            EXPECT_EQ(h, c.h) << c.what;
+        }
+    }
+}
+
+TEST(ImageCache, JpegBitmapsAreDecodedWithinTheirLimits) {
+    pdf::ImagePaint im;
+    im.filter = "DCTDecode";
+    im.encoded = fixtureJpeg();
+    ASSERT_FALSE(im.encoded.empty());
+    im.width = im.height = 16;
+    ScreenImage out;
+    ASSERT_TRUE(reader::bitmapFromJpeg(im, out));
+    EXPECT_EQ(out.width, 16);
+    EXPECT_EQ(out.height, 16);
+    // Top-left pixel red (blue first in the bitmap), within JPEG's loss.
+    EXPECT_LT(out.bgr[0], 48);
+    EXPECT_GT(out.bgr[2], 200);
+    // A page that shows it as a vast image gets a bitmap scaled down to the pixel limit, of
+    // the same shape.
+    im.width = 8000;
+    im.height = 4000;
+    ASSERT_TRUE(reader::bitmapFromJpeg(im, out));
+    EXPECT_LE((long long)out.width * out.height, reader::kMaxScreenImagePixels);
+    EXPECT_GT((long long)out.width * out.height, reader::kMaxScreenImagePixels * 9 / 10);
+    EXPECT_NEAR(double(out.width) / out.height, 2.0, 0.01);
+    // A frame claiming more pixels than the decoder may hold is not decoded.
+    im.width = im.height = 60000;
+    im.encoded = frameHeader(60000, 60000);
+    EXPECT_FALSE(reader::bitmapFromJpeg(im, out));
 }
