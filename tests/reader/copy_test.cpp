@@ -25,8 +25,12 @@ std::string ansiOf(const std::wstring& w) {
 
 void expectCrLfOnly(const std::wstring& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'\n') ASSERT_TRUE(i > 0 && text[i - 1] == L'\r') << "bare LF at " << i;
-        if (text[i] == L'\r') ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == L'\n') << "bare CR at " << i;
+        if (text[i] == L'\n') {
+            ASSERT_TRUE(i > 0 && text[i - 1] == L'\r') << "bare LF at " << i;
+        }
+        if (text[i] == L'\r') {
+            ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == L'\n') << "bare CR at " << i;
+        }
     }
 }
 

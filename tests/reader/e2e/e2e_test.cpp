@@ -111,7 +111,9 @@ TEST_P(OneClick, ConvertButtonWritesTheWholeText) {
     EXPECT_EQ(lines(widen(written, CP_ACP)), expectedThroughCodePage(expected));
     EXPECT_EQ(written.find('\n'), written.find("\r\n") == std::string::npos ? std::string::npos : written.find("\r\n") + 1)
         << "line ends are CR LF";
-    if (GetACP() == 950 && std::string(d.name) == "chinese") EXPECT_NE(written.find("\xC5\xAA\xA8\xFA"), std::string::npos);
+    if (GetACP() == 950 && std::string(d.name) == "chinese") {
+        EXPECT_NE(written.find("\xC5\xAA\xA8\xFA"), std::string::npos);
+    }
     EXPECT_EQ(run.close(kWorkMs), 0);
 }
 
