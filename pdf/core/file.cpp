@@ -201,6 +201,9 @@ OpenResult<PdfFile> PdfFile::open(std::shared_ptr<const std::string> bytes, cons
             if (!detail.empty()) f.warn(detail);
             f.cache.clear();  // anything read so far was read without decryption
             f.objectStreams.clear();
+            f.decodedCache.clear();  // the same bytes decode differently once decryption is on
+            f.decodedCacheBytes = 0;
+            f.decodedOnce.clear();
             if (f.repaired && f.security) {
                 // The first indexing read the object streams still encrypted: redo it.
                 for (XrefEntry& x : f.xref)

@@ -50,7 +50,10 @@ struct StreamData {
         if (!raw || offset > raw->size()) return std::string_view();
         return std::string_view(*raw).substr(offset, length);
     }
-    bool sameBytes(const StreamData& o) const { return raw == o.raw && offset == o.offset && length == o.length; }
+    // The same encoded bytes, to be read the same way (decrypted or not).
+    bool sameBytes(const StreamData& o) const {
+        return raw == o.raw && offset == o.offset && length == o.length && decrypted == o.decrypted;
+    }
 };
 
 class Object {
