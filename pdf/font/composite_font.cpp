@@ -1,5 +1,7 @@
 #include "font/composite_font.h"
 
+#include "font/cid_text_guess.h"
+
 #include <algorithm>
 
 namespace pdf {
@@ -52,7 +54,23 @@ void CompositeFont::mapUnicode(uint32_t code, int len, uint32_t cid, std::u32str
     out.clear();
 }
 
+void CompositeFont::guessUnicodeFromCids(std::vector<FontChar>& chars, std::size_t first) const {
+    // CID 0 is the missing glyph in either reading: it says nothing and stays without text.
+    std::vector<uint32_t> cids;
+    for (std::size_t i = first; i < chars.size(); ++i)
+        if (chars[i].unicode.empty() && chars[i].cid != 0) cids.push_back(chars[i].cid);
+    if (cids.empty()) return;
+    if (!cidsLookLikeText(cids)) {
+        cidsAreGlyphIds_ = true;
+        return;
+    }
+    for (std::size_t i = first; i < chars.size(); ++i)
+        if (chars[i].unicode.empty() && chars[i].cid != 0)
+            chars[i].unicode.assign(1, static_cast<char32_t>(chars[i].cid));
+}
+
 void CompositeFont::decode(const std::string& bytes, std::vector<FontChar>& out) const {
+    const std::size_t first = out.size();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t n = bytes.size(), i = 0;
     const bool vert = vertical();
@@ -85,6 +103,7 @@ void CompositeFont::decode(const std::string& bytes, std::vector<FontChar>& out)
         }
         i += static_cast<std::size_t>(len);
     }
+    if (cidIsUnicode && !cidsAreGlyphIds_) guessUnicodeFromCids(out, first);
 }
 
 }  // namespace pdf

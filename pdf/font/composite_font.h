@@ -28,6 +28,10 @@ public:
     std::vector<char32_t> gidToUnicode;         // from the embedded font's Unicode cmap / names
     std::vector<uint16_t> cidToGid;             // CIDToGIDMap stream; empty = identity
     bool haveGlyphUnicode = false;
+    // Last resort for a non-embedded Identity font: a viewer can only draw it by taking the CID as
+    // a character of a system font, so the producer may have written Unicode CIDs. Taken string
+    // by string, only where the string looks like text (see cid_text_guess.h).
+    bool cidIsUnicode = false;
     float dw = 1000;
     std::vector<WidthRange> widths;             // sorted by lo
     float dw2Vy = 880, dw2W1 = -1000;
@@ -36,6 +40,9 @@ public:
 private:
     void mapUnicode(uint32_t code, int len, uint32_t cid, std::u32string& out) const;
     float widthOf(uint32_t cid) const;
+    void guessUnicodeFromCids(std::vector<FontChar>& chars, std::size_t first) const;
+    // Set once a string of this font read as garbage: its CIDs are glyph ids, not characters.
+    mutable bool cidsAreGlyphIds_ = false;
 };
 
 }  // namespace pdf

@@ -188,9 +188,8 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     FontDescriptorInfo desc = readFontDescriptor(file, file.get(cd, "FontDescriptor"), baseFont);
     f->setMetrics(desc.ascent, desc.descent);
     if (!f->toUnicode || !f->collection) readGlyphUnicode(file, cd, desc, *f);
-    // A non-embedded Identity font with no other source stays without text: its CIDs are
-    // sometimes Unicode values and sometimes the glyph ids of a system font, and taking them as
-    // characters turns the second kind into plausible garbage.
+    f->cidIsUnicode = !desc.embedded() && !f->collection && !f->codesAreUnicode &&
+                      (ordering == "Identity" || ordering.empty()) && f->encoding->identity();
     return f;
 }
 

@@ -67,6 +67,13 @@ const std::string kToUnicodeAZ =
     "1 begincodespacerange <00> <FF> endcodespacerange\n"
     "2 beginbfchar <41> <005A> <43> <0001> endbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end";
 
+// A Type 0 font with Identity-H whose CIDFontType2 is not embedded and has no Unicode source.
+const char* const kBareIdentityFont =
+    "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [2 0 R] >>";
+const char* const kBareIdentityCidFont =
+    "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry (\\101dobe) /Ordering (Identity) "
+    "/Supplement 0 >> /FontDescriptor << /Flags 32 >> >>";
+
 struct UnicodeCase {
     const char* name;
     std::vector<std::string> objects;
@@ -126,10 +133,17 @@ TEST(FontLoadUnicode, SourcesInOrder) {
           "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",
           stream("/Type /CMap /CMapName /Mine", "/ETen-B5-H usecmap\n1 begincidchar <A440> 596 endcidchar")},
          "\xA4\x40\xA4\x41", U"\u4E59\u4E59"},
-        {"non-embedded Identity font without other sources: CIDs are not taken as text",
-         {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [2 0 R] >>",
-          "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry (\\101dobe) /Ordering (Identity) /Supplement 0 >> "
-          "/FontDescriptor << /Flags 32 >> >>"},
+        {"non-embedded Identity font: CIDs that read as text of one script are the characters",
+         {kBareIdentityFont, kBareIdentityCidFont},
+         std::string("\x04\x1F\x04\x40\x04\x38\x00\x20\x04\x32\x00\x00\x00\x2E", 14), U"\u041F\u0440\u0438 \u0432\uFFFD."},
+        {"non-embedded Identity font: CIDs scattered over scripts are glyph ids, not text",
+         {kBareIdentityFont, kBareIdentityCidFont},
+         std::string("\x01\xA8\x02\x08\x00\x41", 6), U"\uFFFD\uFFFD\uFFFD"},
+        {"non-embedded Identity font: two scripts besides Latin are no text",
+         {kBareIdentityFont, kBareIdentityCidFont},
+         std::string("\x03\xB0\x04\x07", 4), U"\uFFFD\uFFFD"},
+        {"non-embedded Identity font: a control character is no text",
+         {kBareIdentityFont, kBareIdentityCidFont},
          std::string("\x04\x18\x00\x01", 4), U"\uFFFD\uFFFD"},
         {"embedded Identity font without tables gives no text",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [2 0 R] >>",
@@ -156,6 +170,19 @@ TEST(FontLoadUnicode, SourcesInOrder) {
         auto chars = decodeWith(c.objects, c.bytes);
         EXPECT_EQ(text(chars), c.expected) << c.name;
     }
+}
+
+TEST(FontLoadUnicode, GlyphIdsSeenOnceMeanNoTextFromThatFontAfter) {
+    std::shared_ptr<Font> font;
+    const std::string cyrillic("\x04\x1F\x04\x40", 4), scattered("\x01\xA8\x02\x08", 4);
+    EXPECT_EQ(text(decodeWith({kBareIdentityFont, kBareIdentityCidFont}, cyrillic, &font)), U"\u041F\u0440");
+    ASSERT_TRUE(font);
+    std::vector<FontChar> out;
+    font->decode(scattered, out);
+    EXPECT_EQ(text(out), U"\uFFFD\uFFFD");
+    out.clear();
+    font->decode(cyrillic, out);
+    EXPECT_EQ(text(out), U"\uFFFD\uFFFD") << "the same font's later strings are glyph ids too";
 }
 
 TEST(FontLoadUnicode, OddLengthIdentityStringKeepsTheTail) {
