@@ -8,113 +8,179 @@
 namespace pdf::text {
 namespace {
 
-enum class Cls : uint8_t { Rtl, Ltr, Number, Separator, Neutral };
+using T = BidiType;
 
-Cls classify(int32_t item, const std::vector<Glyph>& glyphs) {
-    if (item == kSpaceItem) return Cls::Neutral;
-    const std::u32string& t = glyphs[item].text;
-    for (char32_t c : t) {
-        if (isRtl(c)) return Cls::Rtl;
-        if (isStrongLtr(c)) return Cls::Ltr;
+// An item's type: its first strong character decides; a glyph without one is a number when it
+// holds a digit, else the type of its single character.
+T typeOf(int32_t item, const std::vector<Glyph>& glyphs) {
+    if (item == kSpaceItem) return T::WS;
+    const std::u32string& text = glyphs[item].text;
+    T number = T::ON;
+    for (char32_t c : text) {
+        T t = bidiType(c);
+        if (t == T::L || t == T::R) return t;
+        if ((t == T::EN || t == T::AN) && number == T::ON) number = t;
     }
-    for (char32_t c : t)
-        if (isDigit(c)) return Cls::Number;
-    if (t.size() == 1 && isNumberSeparator(t[0])) return Cls::Separator;
-    return Cls::Neutral;
+    if (number != T::ON) return number;
+    return text.size() == 1 ? bidiType(text[0]) : T::ON;
 }
 
-void mirrorGlyph(Glyph& g) {
-    for (char32_t& c : g.text) c = mirrored(c);
+// Strong direction for the neutral rules: numbers count as right to left.
+bool isStrong(T t) { return t == T::L || t == T::R || t == T::EN || t == T::AN; }
+T strongDir(T t) { return t == T::L ? T::L : T::R; }
+
+char32_t bracketOf(int32_t item, const std::vector<Glyph>& glyphs) {
+    if (item == kSpaceItem || glyphs[item].text.size() != 1) return 0;
+    return glyphs[item].text[0];
+}
+
+// Line direction from the visual ends: a right-to-left line starts (logically) at its right end,
+// a left-to-right one at its left end. When the ends disagree with both readings, the majority
+// of strong letters decides.
+bool rightToLeftLine(const std::vector<T>& t) {
+    T left = T::ON, right = T::ON;
+    size_t rtl = 0, ltr = 0;
+    for (T x : t) {
+        if (x != T::L && x != T::R) continue;
+        if (left == T::ON) left = x;
+        right = x;
+        rtl += x == T::R;
+        ltr += x == T::L;
+    }
+    if (right == T::R && left == T::R) return true;
+    if (left == T::L && right == T::L) return false;
+    return rtl >= ltr;
+}
+
+// Number rules on the visual sequence: a separator between two numbers of one kind and
+// terminators next to a European number join it; other separators are neutral. A European
+// number after (to the left of) a left-to-right letter reads with it.
+void resolveWeak(std::vector<T>& t, bool rtlLine) {
+    const size_t n = t.size();
+    for (size_t i = 1; i + 1 < n; ++i) {
+        if (t[i] != T::ES && t[i] != T::CS) continue;
+        if (t[i - 1] == T::EN && t[i + 1] == T::EN) t[i] = T::EN;
+        else if (t[i] == T::CS && t[i - 1] == T::AN && t[i + 1] == T::AN) t[i] = T::AN;
+    }
+    for (size_t i = 0; i < n;) {
+        if (t[i] != T::ET) {
+            ++i;
+            continue;
+        }
+        size_t e = i;
+        while (e < n && t[e] == T::ET) ++e;
+        if ((i > 0 && t[i - 1] == T::EN) || (e < n && t[e] == T::EN)) std::fill(t.begin() + i, t.begin() + e, T::EN);
+        i = e;
+    }
+    for (T& x : t)
+        if (x == T::ES || x == T::CS || x == T::ET) x = T::ON;
+    T last = rtlLine ? T::R : T::L;
+    for (T& x : t) {
+        if (x == T::L || x == T::R) last = x;
+        else if (x == T::EN && last == T::L) x = T::L;
+    }
+}
+
+// Bracket pairs (visual order, innermost first) take the direction of the strong text inside
+// when it matches the line; text of the other direction inside wins when it also stands next to
+// the pair. Neutrals between two strong items of one direction take it, others the line's.
+void resolveNeutrals(std::vector<T>& t, const std::vector<int32_t>& items, const std::vector<Glyph>& glyphs,
+                     bool rtlLine) {
+    const size_t n = t.size();
+    const T line = rtlLine ? T::R : T::L;
+    std::vector<size_t> open;
+    for (size_t i = 0; i < n; ++i) {
+        if (t[i] != T::ON) continue;
+        char32_t c = bracketOf(items[i], glyphs);
+        if (isOpeningBracket(c)) {
+            if (open.size() < 64) open.push_back(i);
+            continue;
+        }
+        if (c == 0 || open.empty() || mirrored(bracketOf(items[open.back()], glyphs)) != c) continue;
+        size_t a = open.back();
+        open.pop_back();
+        bool same = false, other = false;
+        for (size_t k = a + 1; k < i; ++k) {
+            if (!isStrong(t[k])) continue;
+            same = same || strongDir(t[k]) == line;
+            other = other || strongDir(t[k]) != line;
+        }
+        if (!same && !other) continue;
+        T dir = line;
+        if (!same) {
+            T before = line, after = line;
+            for (size_t k = a; k-- > 0;)
+                if (isStrong(t[k])) {
+                    before = strongDir(t[k]);
+                    break;
+                }
+            for (size_t k = i + 1; k < n; ++k)
+                if (isStrong(t[k])) {
+                    after = strongDir(t[k]);
+                    break;
+                }
+            if (before != line || after != line) dir = strongDir(before != line ? before : after);
+        }
+        t[a] = t[i] = dir;
+    }
+    for (size_t i = 0; i < n;) {
+        if (isStrong(t[i])) {
+            ++i;
+            continue;
+        }
+        size_t e = i;
+        while (e < n && !isStrong(t[e])) ++e;
+        T before = i > 0 ? strongDir(t[i - 1]) : line;
+        T after = e < n ? strongDir(t[e]) : line;
+        std::fill(t.begin() + i, t.begin() + e, before == after ? before : line);
+        i = e;
+    }
 }
 
 }  // namespace
 
 void visualToLogical(std::vector<int32_t>& items, std::vector<Glyph>& glyphs) {
     const size_t n = items.size();
-    std::vector<Cls> cls(n);
-    size_t rtl = 0, ltr = 0;
+    std::vector<T> t(n);
+    bool anyRtl = false;
     for (size_t i = 0; i < n; ++i) {
-        cls[i] = classify(items[i], glyphs);
-        rtl += cls[i] == Cls::Rtl;
-        ltr += cls[i] == Cls::Ltr;
+        t[i] = typeOf(items[i], glyphs);
+        anyRtl = anyRtl || t[i] == T::R || t[i] == T::AN;
     }
-    if (rtl == 0) return;
+    if (!anyRtl) return;
 
-    // Separators between digits belong to the number ("1,000.5").
-    for (size_t i = 1; i + 1 < n; ++i)
-        if (cls[i] == Cls::Separator && cls[i - 1] == Cls::Number && cls[i + 1] == Cls::Number) cls[i] = Cls::Number;
+    const bool rtlLine = rightToLeftLine(t);
+    resolveWeak(t, rtlLine);
+    resolveNeutrals(t, items, glyphs, rtlLine);
 
-    const bool rtlLine = rtl >= ltr;
-    // Left-to-right runs: letters/numbers of one direction, with the neutrals between two of them.
-    // A run kept in order is [a, b); everything else is reversed as one unit when the line is RTL.
-    auto keepsOrder = [&](Cls c) { return rtlLine ? (c == Cls::Ltr || c == Cls::Number) : c != Cls::Rtl; };
+    // Embedding levels: the line is 0 or 1, right-to-left text odd, numbers and left-to-right
+    // text inside a right-to-left line 2.
+    std::vector<uint8_t> level(n);
+    uint8_t top = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (t[i] == T::EN || t[i] == T::AN) level[i] = 2;
+        else if (t[i] == T::R) level[i] = 1;
+        else level[i] = rtlLine ? 2 : 0;
+        top = std::max(top, level[i]);
+    }
+    for (size_t i = 0; i < n; ++i)
+        if ((level[i] & 1) && items[i] != kSpaceItem)
+            for (char32_t& c : glyphs[items[i]].text) c = mirrored(c);
 
-    if (rtlLine) {
-        // Mark runs that keep their order: from a kept item to the last kept item before the next
-        // RTL letter, including neutrals in between.
-        std::vector<char> kept(n, 0);
-        size_t i = 0;
-        while (i < n) {
-            if (!keepsOrder(cls[i])) {
+    // Display order reverses every run at or above each level, highest level first; undoing it
+    // reverses the same runs lowest level first.
+    for (uint8_t k = 1; k <= top; ++k) {
+        for (size_t i = 0; i < n;) {
+            if (level[i] < k) {
                 ++i;
                 continue;
             }
-            size_t last = i;
-            size_t j = i + 1;
-            for (; j < n && cls[j] != Cls::Rtl; ++j)
-                if (keepsOrder(cls[j])) last = j;
-            for (size_t k = i; k <= last; ++k) kept[k] = 1;
-            i = last + 1;
+            size_t e = i;
+            while (e < n && level[e] >= k) ++e;
+            std::reverse(items.begin() + i, items.begin() + e);
+            std::reverse(level.begin() + i, level.begin() + e);
+            i = e;
         }
-        std::vector<int32_t> out;
-        out.reserve(n);
-        size_t k = n;
-        while (k > 0) {
-            size_t end = k;  // [start, end)
-            if (kept[end - 1]) {
-                size_t start = end - 1;
-                while (start > 0 && kept[start - 1]) --start;
-                out.insert(out.end(), items.begin() + start, items.begin() + end);
-                k = start;
-            } else {
-                int32_t it = items[end - 1];
-                if (it != kSpaceItem) mirrorGlyph(glyphs[it]);
-                out.push_back(it);
-                k = end - 1;
-            }
-        }
-        items.swap(out);
-        return;
-    }
-
-    // Left-to-right line: reverse each RTL run (RTL letters and the neutrals/numbers between two
-    // of them), keeping numbers inside it in order.
-    size_t i = 0;
-    while (i < n) {
-        if (cls[i] != Cls::Rtl) {
-            ++i;
-            continue;
-        }
-        size_t last = i;
-        for (size_t j = i + 1; j < n && cls[j] != Cls::Ltr; ++j)
-            if (cls[j] == Cls::Rtl) last = j;
-        // Reverse [i, last], then restore the order of number runs inside it.
-        std::reverse(items.begin() + i, items.begin() + last + 1);
-        std::reverse(cls.begin() + i, cls.begin() + last + 1);
-        for (size_t k = i; k <= last; ++k)
-            if (items[k] != kSpaceItem && cls[k] != Cls::Number) mirrorGlyph(glyphs[items[k]]);
-        size_t k = i;
-        while (k <= last) {
-            if (cls[k] != Cls::Number) {
-                ++k;
-                continue;
-            }
-            size_t e = k;
-            while (e + 1 <= last && cls[e + 1] == Cls::Number) ++e;
-            std::reverse(items.begin() + k, items.begin() + e + 1);
-            k = e + 1;
-        }
-        i = last + 1;
     }
 }
 

@@ -8,11 +8,13 @@
 
 namespace pdf::text {
 
-// Reorders a line's items (glyph indices and kSpaceItem, words.h) from visual to logical order.
-// A line with more right-to-left letters than left-to-right ones is read right to left: its runs
-// are reversed, except that runs of left-to-right letters and numbers keep their inner order.
-// In a left-to-right line only the right-to-left runs are reversed. Reversed glyphs get mirrored
-// brackets. Lines without right-to-left letters are left as they are.
+// Reorders a line's items (glyph indices and kSpaceItem, words.h) from visual to logical order,
+// undoing the bidirectional display reordering: the line is right to left when its visual ends
+// say so (the majority of strong letters decides when they disagree); numbers with their
+// separators and terminators ("1,000.5", "50%", "$3") stay left to right and read with Latin
+// text to their left; neutrals between two runs of one direction take it, others the line's;
+// bracket pairs resolve together. Glyphs read right to left get mirrored brackets. Lines
+// without right-to-left letters or Arabic digits are left as they are.
 void visualToLogical(std::vector<int32_t>& items, std::vector<Glyph>& glyphs);
 
 }  // namespace pdf::text

@@ -2,6 +2,25 @@
 
 namespace pdf::text {
 
+namespace {
+
+bool isDigit(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 0x06F0 && c <= 0x06F9) || (c >= 0xFF10 && c <= 0xFF19) ||
+           c == 0x00B2 || c == 0x00B3 || c == 0x00B9 || (c >= 0x2070 && c <= 0x2079) ||
+           (c >= 0x2080 && c <= 0x2089);
+}
+
+// Pairs of mirrored characters, opening (or "less") side first.
+const char32_t kMirrorPairs[][2] = {
+    {'(', ')'},       {'[', ']'},       {'{', '}'},       {'<', '>'},       {0x00AB, 0x00BB},
+    {0x2039, 0x203A}, {0x2045, 0x2046}, {0x207D, 0x207E}, {0x208D, 0x208E}, {0x2264, 0x2265},
+    {0x2329, 0x232A}, {0x27E8, 0x27E9}, {0x27EA, 0x27EB}, {0x3008, 0x3009}, {0x300A, 0x300B},
+    {0x300C, 0x300D}, {0x300E, 0x300F}, {0x3010, 0x3011}, {0xFF08, 0xFF09}, {0xFF3B, 0xFF3D},
+    {0xFF5B, 0xFF5D},
+};
+
+}  // namespace
+
 bool isCjk(char32_t c) {
     return (c >= 0x1100 && c <= 0x11FF) ||    // hangul jamo
            (c >= 0x2E80 && c <= 0x2FDF) ||    // radicals
@@ -28,16 +47,6 @@ bool isRtl(char32_t c) {
            (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
-bool isDigit(char32_t c) {
-    return (c >= '0' && c <= '9') || (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9) ||
-           (c >= 0xFF10 && c <= 0xFF19);
-}
-
-bool isNumberSeparator(char32_t c) {
-    return c == '.' || c == ',' || c == ':' || c == '/' || c == '-' || c == '+' || c == '%' ||
-           c == 0x066B || c == 0x066C;
-}
-
 bool isStrongLtr(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (isRtl(c) || isDigit(c)) return false;
@@ -50,22 +59,35 @@ bool isStrongLtr(char32_t c) {
     return c >= 0x10000;
 }
 
+BidiType bidiType(char32_t c) {
+    if (c == U' ') return BidiType::WS;
+    if (isDigit(c)) return BidiType::EN;
+    if ((c >= 0x0660 && c <= 0x0669) || c == 0x066B || c == 0x066C) return BidiType::AN;
+    if (c == '+' || c == '-' || c == 0x2212 || c == 0xFF0B || c == 0xFF0D) return BidiType::ES;
+    if (c == ',' || c == '.' || c == ':' || c == '/' || c == 0x060C || c == 0xFF0C || c == 0xFF0E ||
+        c == 0xFF1A)
+        return BidiType::CS;
+    if (c == '#' || c == '$' || c == '%' || (c >= 0x00A2 && c <= 0x00A5) || c == 0x00B0 || c == 0x00B1 ||
+        c == 0x066A || (c >= 0x2030 && c <= 0x2034) || (c >= 0x20A0 && c <= 0x20CF))
+        return BidiType::ET;
+    if (isRtl(c)) return BidiType::R;
+    if (isStrongLtr(c)) return BidiType::L;
+    return BidiType::ON;
+}
+
 char32_t mirrored(char32_t c) {
-    switch (c) {
-        case '(': return ')';
-        case ')': return '(';
-        case '[': return ']';
-        case ']': return '[';
-        case '{': return '}';
-        case '}': return '{';
-        case '<': return '>';
-        case '>': return '<';
-        case 0x00AB: return 0x00BB;
-        case 0x00BB: return 0x00AB;
-        case 0x2039: return 0x203A;
-        case 0x203A: return 0x2039;
-        default: return c;
+    for (const auto& p : kMirrorPairs) {
+        if (c == p[0]) return p[1];
+        if (c == p[1]) return p[0];
     }
+    return c;
+}
+
+bool isOpeningBracket(char32_t c) {
+    // "<" and "less or equal" mirror but are operators, not brackets that pair up.
+    for (const auto& p : kMirrorPairs)
+        if (c == p[0]) return c != '<' && c != 0x2264;
+    return false;
 }
 
 }  // namespace pdf::text

@@ -1,6 +1,7 @@
 // Character classes the layout stages decide with: which scripts take spaces, which run right
 // to left. Small ranges, no tables: enough for spacing and line direction.
 #pragma once
+#include <cstdint>
 
 namespace pdf::text {
 
@@ -11,11 +12,14 @@ bool isCjk(char32_t c);
 bool isRtl(char32_t c);
 // A character with a strong left-to-right direction (letters of the other scripts).
 bool isStrongLtr(char32_t c);
-// ASCII, Arabic-Indic and full-width digits: they keep left-to-right order inside RTL text.
-bool isDigit(char32_t c);
-// Separators that stay inside a number ("1,000.5", "12:30", "3/4", "-5").
-bool isNumberSeparator(char32_t c);
+// Bidirectional character types the line reordering needs (bidi.h): strong left-to-right and
+// right-to-left, European and Arabic numbers, the separators and terminators that join a number
+// (ES "+-", CS ",.:/", ET "%$#°"), white space and other neutrals.
+enum class BidiType : uint8_t { L, R, EN, AN, ES, CS, ET, WS, ON };
+BidiType bidiType(char32_t c);
 // The mirrored bracket for text laid out right to left, or c itself.
 char32_t mirrored(char32_t c);
+// True for the opening bracket of a mirrored pair ("(", "[", "{", "<", guillemets, angle brackets).
+bool isOpeningBracket(char32_t c);
 
 }  // namespace pdf::text

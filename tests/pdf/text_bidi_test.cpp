@@ -47,7 +47,34 @@ INSTANTIATE_TEST_SUITE_P(
         BidiCase{"brackets mirrored", "(ןחבמ)_הז", "זה (מבחן)"},
         BidiCase{"Hebrew inside a Latin line", "see_םולש_here", "see שלום here"},
         BidiCase{"number inside Hebrew run in a Latin line", "see_דג_2024_בא_here", "see אב 2024 גד here"},
-        BidiCase{"Arabic", "ملاعلا_ابحرم", "مرحبا العالم"}),
+        BidiCase{"Arabic", "ملاعلا_ابحرم", "مرحبا العالم"},
+        // Numbers: separators between digits and terminators next to them join the number.
+        BidiCase{"percent after a number", "50%_החנה", "הנחה 50%"},
+        BidiCase{"currency sign before a number", "דבלב_$100_ריחמ", "מחיר $100 בלבד"},
+        BidiCase{"time with a colon", "12:30_העשב", "בשעה 12:30"},
+        BidiCase{"numbers apart keep the line's order", "30_20_10_הרוש", "שורה 10 20 30"},
+        BidiCase{"number after a Latin word reads with it", "ם_Windows_10_ש", "ש Windows 10 ם"},
+        BidiCase{"Arabic-Indic digits", "١٢٣_ددعلا", "العدد ١٢٣"},
+        BidiCase{"Arabic digits apart", "٥_نم_١_ةحفص", "صفحة ١ من ٥"},
+        BidiCase{"Arabic decimal separator", "٣٫١٤_ةميق", "قيمة ٣٫١٤"},
+        BidiCase{"extended Arabic-Indic digits", "۲۰۲۴_لاس", "سال ۲۰۲۴"},
+        // Neutrals between runs of one direction take it; others take the line's.
+        BidiCase{"comma between Hebrew words", "םלוע_,םולש", "שלום, עולם"},
+        BidiCase{"comma inside a Hebrew run of a Latin line", "see_םלוע_,םולש_here", "see שלום, עולם here"},
+        BidiCase{"punctuation between Hebrew and Latin", "he_said_םולש!_ok", "he said שלום! ok"},
+        BidiCase{"Latin phrase with a comma in Hebrew", "ם_one,_two_ש", "ש one, two ם"},
+        // Line direction from the ends; the majority only when the ends disagree.
+        BidiCase{"Hebrew at both ends of a mostly Latin line", "ם_Hello_World_ש", "ש Hello World ם"},
+        BidiCase{"Latin at both ends of a mostly Hebrew line", "a_דגהוזחטי_b", "a יטחזוהגד b"},
+        BidiCase{"ends disagree: more Hebrew", "abc_םלועה_לכל_םולש", "שלום לכל העולם abc"},
+        BidiCase{"ends disagree: more Latin", "tell_everyone_םולש", "tell everyone שלום"},
+        // Brackets: a pair resolves together and is mirrored only when read right to left.
+        BidiCase{"Latin in brackets in a Hebrew line", "ץבוק_(PDF)_הז", "זה (PDF) קובץ"},
+        BidiCase{"bracketed Latin after Latin in a Hebrew line", "ם_abc_(def)_ש", "ש abc (def) ם"},
+        BidiCase{"Hebrew in brackets in a Latin line", "see_(םולש)_here", "see (שלום) here"},
+        BidiCase{"brackets inside a Hebrew run of a Latin line", "see_וה_(דג)_בא_here", "see אב (גד) הו here"},
+        BidiCase{"square brackets and guillemets", "«ןחבמ»_[א]", "[א] «מבחן»"},
+        BidiCase{"number in brackets", "(3)_ףיעס", "סעיף (3)"}),
     [](const ::testing::TestParamInfo<BidiCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace

@@ -194,6 +194,17 @@ TEST(TextPage, HebrewPlacedRightToLeftComesOutLogical) {
     EXPECT_EQ(page(b), "שלום עולם|מחיר 120 שקל|Test (מבחן)|");
 }
 
+// Arabic shaped into presentation forms and drawn in visual order, with a lam-alef ligature:
+// base letters in logical order; digits and a bracketed Latin word keep their own order.
+TEST(TextPage, ArabicPresentationFormsComeOutAsLogicalBaseLetters) {
+    PageBuilder b;
+    // logical: سلام مرحبا (seen, lam-alef, meem; meem, reh, hah, beh, alef)
+    b.text(U"\uFE8E\uFE92\uFEA3\uFEAE\uFEE3 \uFEE1\uFEFC\uFEB3", 72, 100);
+    // logical: صفحة ١٢ (PDF)
+    b.text(U"(PDF) \u0661\u0662 \uFE94\uFEA4\uFED4\uFEBB", 72, 112);
+    EXPECT_EQ(page(b), "سلام مرحبا|صفحة ١٢ (PDF)|");
+}
+
 // OCR layers write Hebrew in logical content order, each glyph left of the previous one.
 TEST(TextPage, HebrewInLogicalContentOrder) {
     PageBuilder b;

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         NormalizeCase{"zero width dropped", U"a\u200Bb\uFEFF", U"ab"},
         NormalizeCase{"soft hyphen kept for the line stage", U"a\u00ADb", U"a\u00ADb"},
         NormalizeCase{"Arabic presentation forms", U"\uFEB3\uFEFB", U"\u0633\u0644\u0627"},
+        NormalizeCase{"Arabic joining forms of one letter", U"\uFE91\uFE92\uFE90\uFE8F", U"\u0628\u0628\u0628\u0628"},
+        NormalizeCase{"Arabic forms A and lam-alef with hamza", U"\uFB58\uFEF7\uFDF2", U"\u067E\u0644\u0623\u0627\u0644\u0644\u0647"},
         NormalizeCase{"invalid code points dropped", std::u32string({0xD800, 'x', 0x110000}), U"x"}),
     [](const ::testing::TestParamInfo<NormalizeCase>& info) { return "case" + std::to_string(info.index); });
 
@@ -89,7 +91,29 @@ TEST(TextScript, Classes) {
     EXPECT_TRUE(isStrongLtr(U'é'));
     EXPECT_FALSE(isStrongLtr(U'7'));
     EXPECT_FALSE(isStrongLtr(U'。'));
-    EXPECT_TRUE(isDigit(U'٣'));
+}
+
+TEST(TextScript, BidiTypes) {
+    struct Case {
+        char32_t c;
+        BidiType t;
+    };
+    const Case cases[] = {
+        {U'a', BidiType::L},  {U'é', BidiType::L},     {U'中', BidiType::L},      {U'ש', BidiType::R},
+        {U'م', BidiType::R},   {0xFEFB, BidiType::R},   {U'7', BidiType::EN},     {U'۴', BidiType::EN},
+        {U'²', BidiType::EN},  {U'٣', BidiType::AN},    {0x066B, BidiType::AN},   {U'-', BidiType::ES},
+        {U'+', BidiType::ES},  {U',', BidiType::CS},    {U':', BidiType::CS},     {0x060C, BidiType::CS},
+        {U'%', BidiType::ET},  {U'$', BidiType::ET},    {U'€', BidiType::ET},     {U'₪', BidiType::ET},
+        {0x066A, BidiType::ET}, {U' ', BidiType::WS},   {U'(', BidiType::ON},     {U'!', BidiType::ON},
+        {U'。', BidiType::ON},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bidiType(c.c), c.t) << static_cast<uint32_t>(c.c);
+    EXPECT_EQ(mirrored(U'('), U')');
+    EXPECT_EQ(mirrored(U'»'), U'«');
+    EXPECT_EQ(mirrored(U'a'), U'a');
+    EXPECT_TRUE(isOpeningBracket(U'['));
+    EXPECT_FALSE(isOpeningBracket(U']'));
+    EXPECT_FALSE(isOpeningBracket(U'<'));
 }
 
 }  // namespace
