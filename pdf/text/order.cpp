@@ -79,6 +79,17 @@ private:
         std::vector<float> cuts;
         if (severalRows) cuts = columnCuts(coverage(idx), ref_);
         if (!cuts.empty()) {
+            float t0 = 0, t1 = 0;
+            if (tableRun(idx, cuts, t0, t1)) {
+                // The table's rows are read across; what lies above and below is laid out anew.
+                std::vector<uint32_t> above, table, below;
+                for (uint32_t i : idx)
+                    (lines_[i].rowT < t0 ? above : lines_[i].rowT > t1 ? below : table).push_back(i);
+                region(above, column, depth + 1);
+                leaf(table, column);
+                region(below, column, depth + 1);
+                return;
+            }
             std::vector<std::vector<uint32_t>> cols(cuts.size() + 1);
             for (uint32_t i : idx) {  // idx is sorted along: columns fill in order
                 float mid = (lines_[i].s0 + lines_[i].s1) / 2;
@@ -147,6 +158,96 @@ private:
         zones.push_back(std::move(zone));
         if (zones.size() == 1) return leaf(zones[0], column);
         for (auto& z : zones) region(z, column, depth + 1);
+    }
+
+    // The first run of rows, top to bottom, that reads across the cuts like a table: at least
+    // kTableMinRows rows with fragments on both sides of a cut, apart by at most kTableWrapRows
+    // rows that are not (wrapped cells), kTableMinCells fragments in the median row, and no side
+    // that reads like a column of text. Gives the run's first and last row baselines.
+    bool tableRun(const std::vector<uint32_t>& idx, const std::vector<float>& cuts, float& t0, float& t1) const {
+        struct Frag {
+            float t;
+            uint32_t row, piece, line;
+        };
+        std::vector<Frag> f;
+        f.reserve(idx.size());
+        for (uint32_t i : idx) {
+            float mid = (lines_[i].s0 + lines_[i].s1) / 2;
+            uint32_t piece = static_cast<uint32_t>(std::upper_bound(cuts.begin(), cuts.end(), mid) - cuts.begin());
+            f.push_back({lines_[i].rowT, lines_[i].row, piece, i});
+        }
+        std::sort(f.begin(), f.end(), [](const Frag& a, const Frag& b) {
+            if (a.t != b.t) return a.t < b.t;
+            if (a.row != b.row) return a.row < b.row;
+            return a.piece < b.piece;
+        });
+        std::vector<size_t> rowStart;
+        for (size_t k = 0; k < f.size(); ++k)
+            if (k == 0 || f[k].row != f[k - 1].row) rowStart.push_back(k);
+        const size_t rows = rowStart.size();
+        rowStart.push_back(f.size());
+        auto shared = [&](size_t r) { return f[rowStart[r]].piece != f[rowStart[r + 1] - 1].piece; };
+
+        for (size_t r = 0; r < rows;) {
+            if (!shared(r)) {
+                ++r;
+                continue;
+            }
+            size_t last = r;
+            std::vector<size_t> cells{rowStart[r + 1] - rowStart[r]};
+            for (size_t k = r + 1; k < rows && k - last <= static_cast<size_t>(kTableWrapRows); ++k)
+                if (shared(k)) {
+                    last = k;
+                    cells.push_back(rowStart[k + 1] - rowStart[k]);
+                }
+            auto mid = cells.begin() + cells.size() / 2;
+            std::nth_element(cells.begin(), mid, cells.end());
+            if (cells.size() >= static_cast<size_t>(kTableMinRows) && *mid >= static_cast<size_t>(kTableMinCells) &&
+                !hasTextColumn(f.begin() + rowStart[r], f.begin() + rowStart[last + 1], cuts.size() + 1)) {
+                t0 = f[rowStart[r]].t;
+                t1 = f[rowStart[last + 1] - 1].t;
+                return true;
+            }
+            r = last + 1;
+        }
+        return false;
+    }
+
+    // Whether one side of the run reads like running text: most of its rows are a single
+    // fragment that fills the side's width. Fragments come sorted by row, then side.
+    template <class It>
+    bool hasTextColumn(It begin, It end, size_t pieces) const {
+        std::vector<float> lo(pieces, 0), hi(pieces, 0);
+        std::vector<char> seen(pieces, 0);
+        for (It it = begin; it != end; ++it) {
+            const Line& l = lines_[it->line];
+            if (!seen[it->piece]) {
+                seen[it->piece] = 1;
+                lo[it->piece] = l.s0;
+                hi[it->piece] = l.s1;
+            }
+            lo[it->piece] = std::min(lo[it->piece], l.s0);
+            hi[it->piece] = std::max(hi[it->piece], l.s1);
+        }
+        std::vector<size_t> rows(pieces, 0), textRows(pieces, 0);
+        for (It it = begin; it != end;) {
+            It e = it;
+            float s0 = lines_[it->line].s0, s1 = lines_[it->line].s1;
+            bool single = true;  // one fragment, or pieces apart by word spaces of justified text
+            while (e != end && e->row == it->row && e->piece == it->piece) {
+                if (e != it) single = single && lines_[e->line].s0 - s1 < kTableCellGap * ref_;
+                s0 = std::min(s0, lines_[e->line].s0);
+                s1 = std::max(s1, lines_[e->line].s1);
+                ++e;
+            }
+            const size_t p = it->piece;
+            ++rows[p];
+            if (single && s1 - s0 >= kTableTextFill * (hi[p] - lo[p])) ++textRows[p];
+            it = e;
+        }
+        for (size_t p = 0; p < pieces; ++p)
+            if (rows[p] > 0 && 2 * textRows[p] > rows[p]) return true;
+        return false;
     }
 
     // Rows in position order; fragments of one row joined along it.

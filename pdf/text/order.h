@@ -3,7 +3,10 @@
 // kColumnMinWidth wide) and horizontal zones (empty bands across the page; consecutive bands that
 // share a column cut stay together, so a header across two columns comes first and the columns
 // are read one after the other). What cannot be cut is read row by row, fragments of one row
-// joined left to right: table rows and list numbers stay with their text.
+// joined left to right: table rows and list numbers stay with their text. A table wide enough
+// to be cut is found by its rows, which run across the cut row after row while no side reads as
+// running text (kTableMinRows, kTableTextFill): its rows are read across, what lies above and
+// below it is cut anew.
 // Coordinates are those of the frame (frame.h), so rotated text and vertical CJK columns (read
 // right to left) are ordered like horizontal text. Directions are taken in content order of
 // their first glyph.

@@ -80,6 +80,23 @@ constexpr int kMaxZoneIntervals = 256;
 // the other column's first line). Small, so a title across the gutter still closes its zone.
 constexpr int kZoneLookahead = 3;
 
+// Tables: a region that splits into columns is read row by row where its rows run across the
+// cut: at least this many rows with fragments on both sides (two rows may be a heading beside a
+// paragraph's first line; a table has a header and a couple of rows).
+constexpr int kTableMinRows = 3;
+// Rows of a table run may be this many rows apart, the lines of a wrapped cell on one side.
+constexpr int kTableWrapRows = 2;
+// Cells in the median row of a table run: two fragments a row are as often two columns of
+// verse or two tiers of vertical text set on one grid as they are a two-column table.
+constexpr int kTableMinCells = 3;
+// Fragments of one side of a row closer than this (of the median size) are one line of text
+// whose justified word spaces split it (kLineSplitGap); table cells stand further apart.
+constexpr float kTableCellGap = 1.0f;
+// A side reads as running text, and the run as columns, when most of its rows are one fragment
+// at least this share of the side's width: column text fills its measure (ragged right leaves a
+// word or two), table cells vary in length or stand several to a row.
+constexpr float kTableTextFill = 0.8f;
+
 // --- blocks --------------------------------------------------------------------------------
 // The second line of a block: baselines at most this far apart (of the larger size). Western
 // leading is 1.1-1.3 em, but Chinese and Japanese text (horizontal, and vertical columns) is set

@@ -148,6 +148,113 @@ TEST(TextOrder, DirectionGroupsInContentOrder) {
     EXPECT_EQ(r[0].substr(0, 8), "sideways");
 }
 
+// Rows of cells placed at the given x positions, 14 pt apart from y.
+void table(PageBuilder& b, const std::vector<std::vector<const char*>>& rowsOfCells, const std::vector<float>& xs,
+           float y) {
+    for (const auto& cells : rowsOfCells) {
+        for (size_t k = 0; k < cells.size(); ++k)
+            if (*cells[k]) b.text(cells[k], xs[k], y);
+        y += 14;
+    }
+}
+
+std::string joined(const std::vector<std::string>& r) {
+    std::string out;
+    for (const std::string& row : r) out += row.substr(0, row.find('#')) + "|";
+    return out;
+}
+
+// A table whose gap between its second and third columns runs through the whole page, under a
+// header of two blocks with their own baselines: the header is read block by block, the table
+// row by row.
+TEST(TextOrder, WideTableIsReadRowByRowUnderColumns) {
+    PageBuilder b;
+    b.text("Seller: Example Shop Ltd", 72, 100);
+    b.text("12 Harbour Road, Seatown", 72, 112);
+    b.text("Invoice number 2021/0426", 300, 106);
+    b.text("Date of issue 2021-04-26", 300, 118);
+    table(b,
+          {{"Item", "Qty", "Price", "Note"},
+           {"Apple pie", "2", "4.50", "warm"},
+           {"Banana bread", "10", "3.00", "sliced thin"},
+           {"Cherry tart", "1", "12.00", "with cream"}},
+          {72, 200, 260, 330}, 200);
+    EXPECT_EQ(joined(rows(b.page)),
+              "Seller: Example Shop Ltd|12 Harbour Road, Seatown|Invoice number 2021/0426|Date of issue 2021-04-26|"
+              "Item+Qty+Price+Note|Apple pie+2+4.50+warm|Banana bread+10+3.00+sliced thin|"
+              "Cherry tart+1+12.00+with cream|");
+}
+
+// A cell that wraps onto a second line does not break the table: its line follows its row.
+TEST(TextOrder, TableWithAWrappedCellStaysOneTable) {
+    PageBuilder b;
+    table(b,
+          {{"Item", "Qty", "Price", "Note"},
+           {"Apple pie", "2", "4.50", "served warm with"},
+           {"", "", "", "vanilla ice cream"},
+           {"Banana bread", "10", "3.00", "sliced thin"},
+           {"Cherry tart", "1", "12.00", "with cream"}},
+          {72, 200, 260, 330}, 200);
+    EXPECT_EQ(joined(rows(b.page)),
+              "Item+Qty+Price+Note|Apple pie+2+4.50+served warm with|vanilla ice cream|"
+              "Banana bread+10+3.00+sliced thin|Cherry tart+1+12.00+with cream|");
+}
+
+struct NotTableCase {
+    const char* name;
+    std::vector<std::vector<const char*>> left, right;  // rows of cells on each side of the gutter
+};
+
+class TextOrderNotTable : public ::testing::TestWithParam<NotTableCase> {};
+
+// Columns whose baselines line up are still read one after the other when a side is running
+// text or when rows hold only two cells (verse, tiers). Left cells stand at x 72 and 150 (14
+// characters end 8 pt before it: a justified word space wider than the fragment split).
+TEST_P(TextOrderNotTable, ReadColumnByColumn) {
+    const NotTableCase& c = GetParam();
+    PageBuilder b;
+    const std::vector<float> leftX{72, 150}, rightX{320, 390, 440};
+    table(b, c.left, leftX, 100);
+    table(b, c.right, rightX, 100);
+    std::string expected;
+    for (const auto* side : {&c.left, &c.right})
+        for (const auto& cells : *side) {
+            std::string row;
+            for (const char* cell : cells)
+                if (*cell) row += (row.empty() ? "" : "+") + std::string(cell);
+            expected += row + "|";
+        }
+    EXPECT_EQ(joined(rows(b.page)), expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderNotTable,
+    ::testing::Values(
+        NotTableCase{"running text beside a table",
+                     {{"The harbour master walked the pier at dawn"},
+                      {"and counted the boats that had come in, as"},
+                      {"his father had done before him every day;"},
+                      {"the notebook was older than he was by far."}},
+                     {{"Boat", "Crew", "Catch"}, {"Endeavour", "4", "120"}, {"Providence", "6", "80"},
+                      {"Morning Star", "3", "45"}}},
+        NotTableCase{"two columns of verse",
+                     {{"Whose woods these are I think"},
+                      {"His house is in the village"},
+                      {"He will not see me stopping"},
+                      {"To watch his woods fill up"}},
+                     {{"My little horse must think it queer"},
+                      {"To stop without a farmhouse"},
+                      {"Between the woods and frozen"},
+                      {"The darkest evening of"}}},
+        NotTableCase{"justified text whose loose spaces split its lines",
+                     {{"Every morning,", "the harbour master walked"},
+                      {"down the pier,", "counting the boats that had"},
+                      {"come in during", "the night and writing down"},
+                      {"their names in", "a small green notebook."}},
+                     {{"Boat", "Crew", "Catch"}, {"Endeavour", "4", "120"}, {"Providence", "6", "80"},
+                      {"Morning Star", "3", "45"}}}),
+    [](const ::testing::TestParamInfo<NotTableCase>& info) { return "case" + std::to_string(info.index); });
+
 // Deeply staggered blocks are bounded by the cut depth and still give every row once.
 TEST(TextOrder, StaircaseOfBlocksKeepsEveryRow) {
     PageBuilder b;
