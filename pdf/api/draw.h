@@ -16,10 +16,20 @@ struct PathPoint {
 };
 
 struct PathPaint {
+    enum Cap : uint8_t { ButtCap, RoundCap, SquareCap };
+    enum Join : uint8_t { MiterJoin, RoundJoin, BevelJoin };
+
     std::vector<PathPoint> points;
     bool fill = false, stroke = false, evenOdd = false;
     uint32_t fillColor = 0, strokeColor = 0;  // 0xRRGGBB
     float lineWidth = 1;                      // in display points
+    // Stroke style. dash holds on/off lengths in display points (an odd count repeats once
+    // more to pair up); empty is a solid line. Every length is finite and >= 0, not all zero.
+    std::vector<float> dash;
+    float dashPhase = 0;                      // display points into the pattern where it starts
+    Cap cap = ButtCap;
+    Join join = MiterJoin;
+    float miterLimit = 10;
 };
 
 // A raster image placed on the page. Pixels are given only when the engine can decode them
@@ -36,6 +46,18 @@ struct ImagePaint {
 };
 
 // Receives everything one page's content draws, in content order.
+//
+// Clipping arrives as events between the paints: clip() narrows the area later paints may
+// touch to its path (PathPaint::points and evenOdd; fill and stroke are false), intersected
+// with the clip already in force; restore() goes back to the clip in force at the matching
+// save(). save() is sent only where a clip is about to be set inside a q (or a form, a glyph
+// procedure) that will end, so a page without clips sends none of the three; saves and
+// restores balance within each page run, and their nesting is bounded by the interpreter's
+// graphics state depth. Clipping by text (render modes 4-7) is not reported.
+//
+// Content in an optional content group that is off (/OC marked content, XObjects with /OC)
+// is not sent to a drawing sink at all, glyphs included; its clips still are. The text pass
+// sees every glyph.
 class ContentSink {
 public:
     virtual ~ContentSink() = default;
@@ -45,6 +67,9 @@ public:
     virtual void glyph(const Glyph&) {}
     virtual void path(const PathPaint&) {}
     virtual void image(const ImagePaint&) {}
+    virtual void save() {}
+    virtual void restore() {}
+    virtual void clip(const PathPaint&) {}
 };
 
 }  // namespace pdf

@@ -90,6 +90,7 @@ void Interpreter::runAppearance(const Object& annotation, const Matrix& toDispla
     const Dict& a = annot.dict();
     Object flags = file_.get(a, "F");
     if (flags.isNumber() && (flags.integer() & (kFlagHidden | kFlagNoView))) return;
+    if (drawing_ && ocHidden(a)) return;  // in a layer that is off: not drawn, its text still read
     // A popup shows its parent's text in a window of the viewer, not on the page.
     const Object subtype = file_.get(a, "Subtype");
     if (subtype.isName("Popup")) return;

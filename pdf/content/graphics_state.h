@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "content/colour_space.h"
 #include "content/matrix.h"
@@ -26,6 +27,15 @@ struct TextState {
 struct GraphicsState {
     Matrix ctm;               // user space to display space
     double lineWidth = 1;
+    // Stroke style in user space: dash lengths (empty = solid), where the pattern starts,
+    // and cap, join and miter limit as the d, J, j and M operators set them.
+    std::vector<double> dash;
+    double dashPhase = 0;
+    uint8_t lineCap = 0, lineJoin = 0;
+    double miterLimit = 10;
+    // Saves the drawing sink has been sent for clips in force in this state; a restore of
+    // the graphics state sends restores down to the count of the state it returns to.
+    uint32_t sinkSaves = 0;
     ColourSpace fillSpace, strokeSpace;
     uint32_t fillColour = 0, strokeColour = 0;
     TextState text;

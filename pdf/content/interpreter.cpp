@@ -24,6 +24,8 @@ constexpr std::size_t kMaxMarkedDepth = 256;
 constexpr std::size_t kMaxPathPoints = 1u << 20;
 // Warnings kept per page run; a damaged stream would otherwise repeat one for every operator.
 constexpr std::size_t kMaxWarnings = 100;
+// Entries of one dash array; longer ones are damage (a view repeats at most a few).
+constexpr std::size_t kMaxDashEntries = 32;
 
 }  // namespace
 
@@ -55,6 +57,8 @@ void Interpreter::runPage(const Object& contents, const Object& resources, const
     }
     runStream(data, file_.resolve(resources), 0);
     while (!marked_.empty()) endMarked();
+    // Clips set outside any q end with the page: annotations are drawn over all of it.
+    restoreSink(0);
 }
 
 const Dict* Interpreter::resources(int which) {
@@ -127,14 +131,21 @@ void Interpreter::save() {
         ++ignoredSaves_;
         return;
     }
-    stack_.push_back(gs_);
+    pushState();
 }
+
+void Interpreter::pushState() { stack_.push_back(gs_); }
 
 void Interpreter::restore(std::size_t floor) {
     while (stack_.size() > floor) {
+        restoreSink(stack_.back().sinkSaves);
         gs_ = std::move(stack_.back());
         stack_.pop_back();
     }
+}
+
+void Interpreter::restoreSink(uint32_t saves) {
+    for (; gs_.sinkSaves > saves; --gs_.sinkSaves) sink_.restore();
 }
 
 void Interpreter::execute(uint32_t code) {
@@ -150,6 +161,18 @@ void Interpreter::execute(uint32_t code) {
         break;
     case op("w"):
         if (take(1)) gs_.lineWidth = num(0);
+        break;
+    case op("d"):
+        if (take(2)) setDash(arg(0), arg(1));
+        break;
+    case op("J"):
+        if (take(1)) gs_.lineCap = static_cast<uint8_t>(std::clamp(num(0), 0.0, 2.0));
+        break;
+    case op("j"):
+        if (take(1)) gs_.lineJoin = static_cast<uint8_t>(std::clamp(num(0), 0.0, 2.0));
+        break;
+    case op("M"):
+        if (take(1) && num(0) >= 1) gs_.miterLimit = num(0);
         break;
     case op("gs"): setExtGState(); break;
 
@@ -235,7 +258,9 @@ void Interpreter::execute(uint32_t code) {
     case op("B*"): paintPath(true, true, true, false); break;
     case op("b"): paintPath(true, true, false, true); break;
     case op("b*"): paintPath(true, true, true, true); break;
-    case op("n"): path_.clear(); break;
+    case op("n"): paintPath(false, false, false, false); break;
+    case op("W"): pendingClip_ = PendingClip::NonZero; break;
+    case op("W*"): pendingClip_ = PendingClip::EvenOdd; break;
 
     // XObjects and marked content.
     case op("Do"): doXObject(); break;
@@ -243,7 +268,7 @@ void Interpreter::execute(uint32_t code) {
     case op("BDC"): beginMarked(true); break;
     case op("EMC"): endMarked(); break;
 
-    // Clipping, shadings, line style, compatibility sections, Type 3 metrics: nothing to report.
+    // Shadings, rendering intent, flatness, compatibility sections, Type 3 metrics: nothing to report.
     default: break;
     }
 }
@@ -256,6 +281,14 @@ void Interpreter::setExtGState() {
     if (!g.isDict()) return;
     Object lw = file_.get(g.dict(), "LW");
     if (lw.isNumber()) gs_.lineWidth = lw.number();
+    Object lc = file_.get(g.dict(), "LC");
+    if (lc.isNumber()) gs_.lineCap = static_cast<uint8_t>(std::clamp(lc.integer(), int64_t(0), int64_t(2)));
+    Object lj = file_.get(g.dict(), "LJ");
+    if (lj.isNumber()) gs_.lineJoin = static_cast<uint8_t>(std::clamp(lj.integer(), int64_t(0), int64_t(2)));
+    Object ml = file_.get(g.dict(), "ML");
+    if (ml.isNumber() && std::isfinite(ml.number()) && ml.number() >= 1) gs_.miterLimit = ml.number();
+    Object dash = file_.get(g.dict(), "D");
+    if (dash.isArray() && dash.array().size() == 2) setDash(file_.resolve(dash.array()[0]), file_.resolve(dash.array()[1]));
     Object font = file_.get(g.dict(), "Font");
     if (font.isArray() && font.array().size() == 2) {
         std::shared_ptr<Font> f = fonts_.get(file_, font.array()[0]);
@@ -310,6 +343,35 @@ void Interpreter::setColour(bool stroke, const ColourSpace& cs) {
     (stroke ? gs_.strokeColour : gs_.fillColour) = rgb;
 }
 
+// ---- line style ---------------------------------------------------------------------------
+
+void Interpreter::setDash(const Object& array, const Object& phase) {
+    gs_.dash.clear();
+    gs_.dashPhase = 0;
+    if (!array.isArray()) return;
+    const Array& a = array.array();
+    if (a.size() > kMaxDashEntries) {
+        warn("dash array of " + std::to_string(a.size()) + " entries: drawn solid");
+        return;
+    }
+    std::vector<double> lengths;
+    bool anyLength = false;
+    for (const Object& o : a) {
+        Object v = file_.resolve(o);
+        const double d = v.isNumber() ? v.number() : -1;
+        if (!std::isfinite(d) || d < 0) {  // damaged: a solid line shows the path at least
+            warn("bad dash array: drawn solid");
+            return;
+        }
+        anyLength = anyLength || d > 0;
+        lengths.push_back(d);
+    }
+    if (!anyLength) return;  // all zero (or empty): solid
+    gs_.dash = std::move(lengths);
+    const double p = phase.isNumber() ? phase.number() : 0;
+    gs_.dashPhase = std::isfinite(p) ? p : 0;
+}
+
 // ---- paths --------------------------------------------------------------------------------
 
 void Interpreter::pathPoint(PathPoint::Kind kind, double x, double y) {
@@ -356,20 +418,48 @@ void Interpreter::curve(double x1, double y1, double x2, double y2, double x3, d
 }
 
 void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
+    const PendingClip clipping = pendingClip_;
+    pendingClip_ = PendingClip::None;
     if (!drawing_) return;
     if (close) pathPoint(PathPoint::Close, 0, 0);
-    if (!path_.empty()) {
+    if (!path_.empty() && (fill || stroke) && shown()) {
         PathPaint paint;
-        paint.points = std::move(path_);
+        // The clip takes effect after the painting: both need the points.
+        if (clipping != PendingClip::None) paint.points = path_;
+        else paint.points = std::move(path_);
         paint.fill = fill;
         paint.stroke = stroke;
         paint.evenOdd = evenOdd;
         paint.fillColor = gs_.fillColour;
         paint.strokeColor = gs_.strokeColour;
-        paint.lineWidth = static_cast<float>(std::fabs(displayCoord(gs_.lineWidth * gs_.ctm.expansion())));
+        const double scale = gs_.ctm.expansion();
+        paint.lineWidth = static_cast<float>(std::fabs(displayCoord(gs_.lineWidth * scale)));
+        if (stroke && !gs_.dash.empty()) {
+            paint.dash.reserve(gs_.dash.size());
+            for (double d : gs_.dash) paint.dash.push_back(static_cast<float>(std::fabs(displayCoord(d * scale))));
+            if (std::none_of(paint.dash.begin(), paint.dash.end(), [](float d) { return d > 0; })) paint.dash.clear();
+            paint.dashPhase = static_cast<float>(displayCoord(gs_.dashPhase * scale));
+        }
+        paint.cap = static_cast<PathPaint::Cap>(gs_.lineCap);
+        paint.join = static_cast<PathPaint::Join>(gs_.lineJoin);
+        paint.miterLimit = static_cast<float>(std::min(gs_.miterLimit, 1e4));
         sink_.path(paint);
     }
+    if (clipping != PendingClip::None && !path_.empty()) clip(std::move(path_), clipping == PendingClip::EvenOdd);
     path_.clear();
+}
+
+void Interpreter::clip(std::vector<PathPoint> points, bool evenOdd) {
+    // One save per graphics state level that clips, so that its Q can undo them all at once.
+    const uint32_t base = stack_.empty() ? 0 : stack_.back().sinkSaves;
+    if (gs_.sinkSaves == base) {
+        sink_.save();
+        ++gs_.sinkSaves;
+    }
+    PathPaint c;
+    c.points = std::move(points);
+    c.evenOdd = evenOdd;
+    sink_.clip(c);
 }
 
 // ---- XObjects and inline images ------------------------------------------------------------
@@ -399,7 +489,7 @@ void Interpreter::doXObject() {
     if (subtype.isName("Form")) {
         runForm(raw, x);
     } else if (subtype.isName("Image")) {
-        if (drawing_) {
+        if (drawing_ && shown() && !ocHidden(x.dict())) {
             sink_.image(decodeImage(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
                                     [this](const std::string& m) { warn(m); }));
         }
@@ -416,7 +506,10 @@ void Interpreter::runForm(const Object& ref, const Object& form) {
         return;
     }
     const std::size_t floor = stack_.size();
-    stack_.push_back(gs_);
+    pushState();
+    // A form in a layer that is off is still run, unseen, so that glyphs keep their numbers.
+    const bool hide = drawing_ && ocHidden(form.dict());
+    if (hide) ++hiddenForms_;
     Object m = file_.get(form.dict(), "Matrix");
     if (m.isArray() && m.array().size() == 6) {
         double v[6];
@@ -430,8 +523,16 @@ void Interpreter::runForm(const Object& ref, const Object& form) {
     if (!res.isDict()) res = frame_->resources;
     std::string data = file_.decode(form);
     runStream(data, res, frame_->depth + 1);
+    if (hide) --hiddenForms_;
     restore(floor);
     leave(ref);
+}
+
+bool Interpreter::ocHidden(const Dict& d) {
+    const Object& oc = d.get("OC");
+    if (oc.isNull()) return false;
+    if (!oc_) oc_ = std::make_unique<OptionalContent>(file_);
+    return oc_->hidden(oc);
 }
 
 namespace {
@@ -503,7 +604,7 @@ void Interpreter::inlineImage(Parser& parser) {
         }
     }
     std::string_view data = parser.inlineImageData(expected);
-    if (!drawing_) return;
+    if (!drawing_ || !shown()) return;
     StreamData s;
     s.dict = std::move(dict);
     s.raw = std::make_shared<const std::string>(data);
@@ -521,15 +622,22 @@ void Interpreter::beginMarked(bool withProperties) {
     }
     MarkedContent mc;
     mc.seqAtStart = seq_;
-    if (!marked_.empty() && marked_.back().actualText >= 0) {
-        mc.actualText = marked_.back().actualText;  // an outer replacement covers everything inside
-    } else if (withProperties && take(2)) {
+    mc.hidden = !marked_.empty() && marked_.back().hidden;
+    const bool inherited = !marked_.empty() && marked_.back().actualText >= 0;
+    if (inherited) mc.actualText = marked_.back().actualText;  // an outer replacement covers everything inside
+    if (withProperties && take(2) && (!inherited || (drawing_ && !mc.hidden && arg(0).isName("OC")))) {
         Object props = arg(1);
+        Object ocRef = props;  // the group is told by its object: keep the reference
         if (props.isName()) {
             const Dict* all = resources(kProperties);
-            props = all ? file_.get(*all, props.str()) : Object::null();
+            ocRef = all ? all->get(props.str()) : Object::null();
+            props = file_.resolve(ocRef);
         }
-        if (props.isDict()) {
+        if (drawing_ && !mc.hidden && arg(0).isName("OC") && !ocRef.isNull()) {
+            if (!oc_) oc_ = std::make_unique<OptionalContent>(file_);
+            mc.hidden = oc_->hidden(ocRef);
+        }
+        if (!inherited && props.isDict()) {
             Object text = file_.get(props.dict(), "ActualText");
             if (text.isString()) {
                 mc.actualText = static_cast<int32_t>(actualTexts_.size());

@@ -4,6 +4,7 @@
 // drawn come from the same pass over the operators.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "api/draw.h"
 #include "content/font_cache.h"
 #include "content/graphics_state.h"
+#include "content/optional_content.h"
 #include "core/file.h"
 #include "core/parser.h"
 
@@ -41,6 +43,7 @@ private:
     struct MarkedContent {    // one open BMC/BDC
         int32_t actualText = -1;  // the replacement in force inside (an outer one wins)
         bool own = false;         // this sequence introduced it
+        bool hidden = false;      // inside optional content that is off (drawing only)
         uint32_t seqAtStart = 0;
     };
 
@@ -50,7 +53,12 @@ private:
 
     // State stack.
     void save();
+    void pushState();  // q, or the state a form or glyph procedure starts from
     void restore(std::size_t floor);
+    void restoreSink(uint32_t saves);  // sends restores until `saves` remain in force
+
+    // Line style.
+    void setDash(const Object& array, const Object& phase);
 
     // Colours.
     void setColourSpace(bool stroke);
@@ -72,6 +80,11 @@ private:
     void curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent,
                bool lastIsEnd);
     void paintPath(bool fill, bool stroke, bool evenOdd, bool close);
+    void clip(std::vector<PathPoint> points, bool evenOdd);
+
+    // Optional content: what the view leaves out.
+    bool shown() const { return hiddenForms_ == 0 && (marked_.empty() || !marked_.back().hidden); }
+    bool ocHidden(const Dict& d);  // d's /OC is off
 
     // XObjects, inline images and marked content.
     void doXObject();
@@ -109,6 +122,10 @@ private:
 
     std::vector<PathPoint> path_;
     Point current_, subpathStart_;
+    enum class PendingClip : uint8_t { None, NonZero, EvenOdd } pendingClip_ = PendingClip::None;  // W, W*
+
+    std::unique_ptr<OptionalContent> oc_;  // read when first needed, drawing only
+    int hiddenForms_ = 0;                  // forms being run whose /OC is off
 
     std::vector<MarkedContent> marked_;
     std::size_t ignoredMarked_ = 0;  // BMC/BDC beyond the nesting limit, matched by EMCs

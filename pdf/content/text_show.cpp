@@ -156,9 +156,9 @@ void Interpreter::emitGlyph(const FontChar& ch) {
         const bool strokeOnly = ts.renderMode == 1 || ts.renderMode == 5;
         g.color = strokeOnly ? gs_.strokeColour : gs_.fillColour;
         keepFinite(g);
-        sink_.glyph(g);
+        if (shown()) sink_.glyph(g);  // a layer that is off keeps its glyphs' numbers, unseen
     }
-    if (drawing_ && ts.font->type3() && ts.renderMode != 3 && ts.renderMode != 7) runType3Glyph(ch);
+    if (drawing_ && shown() && ts.font->type3() && ts.renderMode != 3 && ts.renderMode != 7) runType3Glyph(ch);
 
     tm_ = Matrix::translate(tx, ty) * tm_;
 }
@@ -187,7 +187,7 @@ void Interpreter::runType3Glyph(const FontChar& ch) {
     std::shared_ptr<Font> keep = ts.font;
     const Matrix savedTm = tm_, savedTlm = tlm_;
     const std::size_t floor = stack_.size();
-    stack_.push_back(gs_);
+    pushState();
     gs_.ctm = glyphSpace;
     Object res = t3->resources.isDict() ? t3->resources : frame_->resources;
     std::string data = file_.decode(proc);
@@ -222,7 +222,7 @@ void Interpreter::emitEmptySpan(int32_t actualText) {
     g.renderMode = static_cast<uint8_t>(gs_.text.renderMode);
     g.color = gs_.fillColour;
     keepFinite(g);
-    sink_.glyph(g);
+    if (shown()) sink_.glyph(g);
 }
 
 }  // namespace content

@@ -65,17 +65,26 @@ public:
         out_.bytes += sizeof(DrawnGlyph) + d.text.size() * 2;
         out_.glyphs.push_back(std::move(d));
     }
-    void path(const pdf::PathPaint& p) override {
-        out_.order.push_back({PageDrawing::Path, unsigned(out_.paths.size())});
-        out_.bytes += sizeof(p) + p.points.size() * sizeof(pdf::PathPoint);
-        out_.paths.push_back(p);
-    }
+    void path(const pdf::PathPaint& p) override { keepPath(PageDrawing::Path, p); }
+    void clip(const pdf::PathPaint& p) override { keepPath(PageDrawing::Clip, p); }
+    void save() override { mark(PageDrawing::Save); }
+    void restore() override { mark(PageDrawing::Restore); }
     void image(const pdf::ImagePaint& i) override {
         out_.order.push_back({PageDrawing::Image, unsigned(out_.images.size())});
         out_.bytes += sizeof(i) + i.rgb.size() + i.encoded.size();
         out_.images.push_back(i);
     }
 private:
+    void keepPath(PageDrawing::Kind kind, const pdf::PathPaint& p) {
+        out_.order.push_back({kind, unsigned(out_.paths.size())});
+        out_.bytes += sizeof(p) + p.points.size() * sizeof(pdf::PathPoint) + p.dash.size() * sizeof(float);
+        out_.paths.push_back(p);
+    }
+    void mark(PageDrawing::Kind kind) {
+        out_.order.push_back({kind, 0});
+        out_.bytes += sizeof(PageDrawing::Item);
+    }
+
     PageDrawing& out_;
     const pdf::PageContent* content_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "view/gdi.h"
 #include "view/screen_image.h"
@@ -17,8 +18,38 @@ constexpr int kMaxTextPx = 4000;
 // Raster operation "pattern AND destination": tints white paper, leaves dark ink dark.
 constexpr DWORD kRopPatAnd = 0x00A000C9;
 constexpr double kPi = 3.14159265358979323846;
+// Entries a PS_USERSTYLE pen takes; longer dash patterns are cut (to an even count).
+constexpr std::size_t kMaxStyleEntries = 16;
+// Longest dash or gap in pixels: beyond this a pattern is a solid line on any screen or paper.
+constexpr long kMaxDashPx = 1L << 20;
+// Clip states kept by SaveDC at once; the engine keeps far fewer, this guards the DC.
+constexpr std::size_t kMaxSavedClips = 2048;
 
 float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
+
+// The pen's dash lengths in device pixels (each at least one), or none for a solid line.
+std::vector<DWORD> dashStyle(const pdf::PathPaint& pp, float scale) {
+    std::vector<DWORD> out;
+    if (pp.dash.empty()) return out;
+    // An odd pattern is one on/off cycle when said twice.
+    const std::size_t n = pp.dash.size() % 2 ? pp.dash.size() * 2 : pp.dash.size();
+    for (std::size_t i = 0; i < n && out.size() < kMaxStyleEntries; ++i) {
+        const float px = pp.dash[i % pp.dash.size()] * scale;
+        out.push_back(DWORD(std::isfinite(px) ? std::clamp(std::lround(px), 1L, kMaxDashPx) : 1L));
+    }
+    if (out.size() % 2) out.pop_back();
+    return out;
+}
+
+DWORD penEnds(const pdf::PathPaint& pp) {
+    const DWORD cap = pp.cap == pdf::PathPaint::RoundCap    ? PS_ENDCAP_ROUND
+                      : pp.cap == pdf::PathPaint::SquareCap ? PS_ENDCAP_SQUARE
+                                                             : PS_ENDCAP_FLAT;
+    const DWORD join = pp.join == pdf::PathPaint::RoundJoin   ? PS_JOIN_ROUND
+                       : pp.join == pdf::PathPaint::BevelJoin ? PS_JOIN_BEVEL
+                                                               : PS_JOIN_MITER;
+    return cap | join;
+}
 
 }  // namespace
 
@@ -30,13 +61,57 @@ POINT PagePainter::map(float x, float y) const {
 void PagePainter::paint(const PageDrawing& d) {
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    SavedDc page(dc_);         // clips and the miter limit end with the page
+    std::vector<int> saved;    // SaveDC levels of the page's clip states, innermost last
+    std::size_t unsaved = 0;   // saves past kMaxSavedClips, matched by the next restores
     for (const PageDrawing::Item& item : d.order) {
         switch (item.kind) {
         case PageDrawing::Glyph: glyph(d.glyphs[item.index]); break;
         case PageDrawing::Path: path(d.paths[item.index]); break;
         case PageDrawing::Image: image(d.images[item.index]); break;
+        case PageDrawing::Clip: clip(d.paths[item.index]); break;
+        case PageDrawing::Save:
+            if (saved.size() < kMaxSavedClips) saved.push_back(SaveDC(dc_));
+            else ++unsaved;
+            break;
+        case PageDrawing::Restore:
+            if (unsaved > 0) {
+                --unsaved;
+            } else if (!saved.empty()) {
+                RestoreDC(dc_, saved.back());
+                saved.pop_back();
+            }
+            break;
         }
     }
+}
+
+void PagePainter::tracePath(const pdf::PathPaint& pp) {
+    BeginPath(dc_);
+    for (const pdf::PathPoint& pt : pp.points) {
+        switch (pt.kind) {
+        case pdf::PathPoint::Move: { POINT p = map(pt.x, pt.y); MoveToEx(dc_, p.x, p.y, nullptr); break; }
+        case pdf::PathPoint::Line: { POINT p = map(pt.x, pt.y); LineTo(dc_, p.x, p.y); break; }
+        case pdf::PathPoint::Curve: {
+            POINT c[3] = {map(pt.c1x, pt.c1y), map(pt.c2x, pt.c2y), map(pt.x, pt.y)};
+            PolyBezierTo(dc_, c, 3);
+            break;
+        }
+        case pdf::PathPoint::Close: CloseFigure(dc_); break;
+        }
+    }
+    EndPath(dc_);
+    SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
+}
+
+void PagePainter::clip(const pdf::PathPaint& cp) {
+    if (!cp.points.empty()) {
+        tracePath(cp);
+        if (SelectClipPath(dc_, RGN_AND)) return;
+    }
+    // A path that encloses nothing: later paints in this state are not seen at all.
+    GdiObject<HRGN> none(CreateRectRgn(0, 0, 0, 0));
+    ExtSelectClipRgn(dc_, none.get(), RGN_AND);
 }
 
 void PagePainter::glyph(const DrawnGlyph& dg) {
@@ -60,26 +135,21 @@ void PagePainter::glyph(const DrawnGlyph& dg) {
 void PagePainter::path(const pdf::PathPaint& pp) {
     if (!pp.fill && !pp.stroke) return;
     if (pp.points.empty()) return;
-    BeginPath(dc_);
-    for (std::size_t i = 0; i < pp.points.size(); ++i) {
-        const pdf::PathPoint& pt = pp.points[i];
-        switch (pt.kind) {
-        case pdf::PathPoint::Move: { POINT p = map(pt.x, pt.y); MoveToEx(dc_, p.x, p.y, nullptr); break; }
-        case pdf::PathPoint::Line: { POINT p = map(pt.x, pt.y); LineTo(dc_, p.x, p.y); break; }
-        case pdf::PathPoint::Curve: {
-            POINT c[3] = {map(pt.c1x, pt.c1y), map(pt.c2x, pt.c2y), map(pt.x, pt.y)};
-            PolyBezierTo(dc_, c, 3);
-            break;
-        }
-        case pdf::PathPoint::Close: CloseFigure(dc_); break;
-        }
-    }
-    EndPath(dc_);
-    SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
+    tracePath(pp);
     GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
     LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
     const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, 1.0f, 1000.0f));
-    GdiObject<HPEN> pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, width, &lb, 0, nullptr));
+    GdiObject<HPEN> pen;
+    if (pp.stroke) {
+        // The phase is not honoured: a user-style pen always starts its pattern with a dash.
+        const std::vector<DWORD> dashes = dashStyle(pp, at_.scale);
+        if (!dashes.empty()) {
+            pen.reset(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | penEnds(pp), width, &lb, DWORD(dashes.size()),
+                                   dashes.data()));
+        }
+        if (!pen) pen.reset(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | penEnds(pp), width, &lb, 0, nullptr));
+        if (pp.join == pdf::PathPaint::MiterJoin) SetMiterLimit(dc_, std::max(1.0f, pp.miterLimit), nullptr);
+    }
     Selected sb(dc_, pp.fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
     Selected sp(dc_, pp.stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
     if (pp.fill && pp.stroke) StrokeAndFillPath(dc_);

@@ -28,6 +28,8 @@ public:
 private:
     void glyph(const DrawnGlyph& g);
     void path(const pdf::PathPaint& p);
+    void clip(const pdf::PathPaint& p);
+    void tracePath(const pdf::PathPaint& p);  // as the DC's current path
     void image(const pdf::ImagePaint& i);
     POINT map(float x, float y) const;
 

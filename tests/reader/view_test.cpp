@@ -62,6 +62,14 @@ int bluishPixels(HWND w, RECT r) {
     return n;
 }
 
+// Each channel within `margin` of the colour expected (fractions of 255 round either way).
+void expectColour(HWND w, POINT at, COLORREF want, int margin = 2) {
+    const COLORREF c = pixel(w, at);
+    EXPECT_NEAR(GetRValue(c), GetRValue(want), margin);
+    EXPECT_NEAR(GetGValue(c), GetGValue(want), margin);
+    EXPECT_NEAR(GetBValue(c), GetBValue(want), margin);
+}
+
 void showForScreenshot(HostedControl& host) {
     if (const char* ms = std::getenv("READER_SHOW_MS")) pumpFor(DWORD(std::atoi(ms)), &host.site());
 }
@@ -179,5 +187,95 @@ TEST(View, StencilMasksPaintOnlyTheirPixels) {
         }
         settle(host);
     }
+    showForScreenshot(host);
+}
+
+// clip.pdf: a page-size red fill clipped to (72,500)-(272,660); the four-column image at
+// (300,500) 200x160 clipped to its left half (red, green); a green even-odd ring at (72,300)
+// 160 pt square with an 80 pt hole.
+TEST(View, ClipsFillsAndImages) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("clip.pdf")));
+    settle(host);
+    const Probe p = probe(host.window());
+    struct Spot { float x, y; COLORREF colour; const char* what; };
+    const Spot spots[] = {
+        {172, 580, RGB(255, 0, 0), "inside the clip"},
+        {172, 480, RGB(255, 255, 255), "below the clip"},
+        {560, 200, RGB(255, 255, 255), "far from the clip"},
+        {325, 580, RGB(255, 0, 0), "image, first column"},
+        {375, 580, RGB(0, 255, 0), "image, second column"},
+        {425, 580, RGB(255, 255, 255), "image, third column, clipped away"},
+        {475, 580, RGB(255, 255, 255), "image, fourth column, clipped away"},
+        {82, 380, RGB(0, 153, 0), "ring"},
+        {152, 380, RGB(255, 255, 255), "hole of the ring"},
+        {300, 380, RGB(255, 255, 255), "beside the ring"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Spot& s : spots) {
+            SCOPED_TRACE(testing::Message() << s.what << ", pass " << pass);
+            expectColour(host.window(), p.at(s.x, s.y), s.colour);
+        }
+        settle(host);
+    }
+    // The page's text is not covered by the page-size fill.
+    const POINT a = p.at(72, 735), b = p.at(260, 715);
+    EXPECT_GT(darkPixels(host.window(), RECT{a.x, a.y, b.x, b.y}), 10);
+    showForScreenshot(host);
+}
+
+// dash.pdf: a black line 4 pt wide at y=400 from x=72 to 540, dashed [20 20]; a solid one at y=300.
+TEST(View, DashedStrokesHaveGaps) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("dash.pdf")));
+    settle(host);
+    const Probe p = probe(host.window());
+    // Dark runs along each line's middle, inside its ends.
+    const auto runs = [&](float yUp, int& dark, int& light) {
+        const POINT from = p.at(80, yUp), to = p.at(532, yUp);
+        HDC dc = GetDC(host.window());
+        int count = 0;
+        bool wasDark = false;
+        dark = light = 0;
+        for (int x = from.x; x < to.x; ++x) {
+            const COLORREF c = GetPixel(dc, x, from.y);
+            const bool isDark = GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+            (isDark ? dark : light)++;
+            if (isDark && !wasDark) ++count;
+            wasDark = isDark;
+        }
+        ReleaseDC(host.window(), dc);
+        return count;
+    };
+    int dark = 0, light = 0;
+    // 452 pt of line at a 40 pt period: eleven or twelve dashes, about half of it ink.
+    const int dashes = runs(400, dark, light);
+    EXPECT_GE(dashes, 10);
+    EXPECT_LE(dashes, 13);
+    EXPECT_GT(dark, (dark + light) / 3);
+    EXPECT_GT(light, (dark + light) / 3);
+    EXPECT_EQ(runs(300, dark, light), 1);
+    EXPECT_EQ(light, 0);
+    showForScreenshot(host);
+}
+
+// layers.pdf: layer Off holds a blue fill at (300,500)-(500,660) and the second text line;
+// layer On a green fill at (72,500)-(272,660); an image whose /OC is Off at (72,300) 160 pt.
+TEST(View, LayersThatAreOffAreNotDrawnButTheirTextIsCopied) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("layers.pdf")));
+    settle(host);
+    const Probe p = probe(host.window());
+    expectColour(host.window(), p.at(172, 580), RGB(0, 153, 0));
+    EXPECT_EQ(pixel(host.window(), p.at(400, 580)), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(host.window(), p.at(152, 380)), RGB(255, 255, 255));
+    // The first line is drawn, the hidden one below it is not.
+    const POINT a = p.at(72, 735), b = p.at(260, 715);
+    EXPECT_GT(darkPixels(host.window(), RECT{a.x, a.y, b.x, b.y}), 10);
+    const POINT c = p.at(72, 714), d = p.at(300, 697);
+    EXPECT_EQ(darkPixels(host.window(), RECT{c.x, c.y, d.x, d.y}), 0);
+    setClipboardSentinel(L"sentinel");
+    SendMessageW(host.window(), WM_COPY, 0, 0);
+    EXPECT_EQ(contentLines(clipboardUnicode()), expectedLines("layers.txt"));
     showForScreenshot(host);
 }
