@@ -76,8 +76,10 @@ std::string PdfFile::Impl::decodeStream(const Object& obj, bool* complete) {
     // with the length of the document. Forms, fonts and images shared by pages come back.
     if (cacheable && decodedOnce.insert(sd.ref.num).second) return out;
     if (cacheable && out.size() <= kMaxCachedStream && decodedCacheBytes + out.size() <= kDecodedCacheBudget) {
+        DecodedEntry& slot = decodedCache[sd.ref.num];
+        decodedCacheBytes -= slot.data.size();  // an entry for other bytes under this number is replaced
         decodedCacheBytes += out.size();
-        decodedCache[sd.ref.num] = DecodedEntry{sd, out, done};
+        slot = DecodedEntry{sd, out, done};
     }
     return out;
 }
