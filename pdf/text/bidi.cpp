@@ -137,6 +137,14 @@ void resolveNeutrals(std::vector<T>& t, const std::vector<int32_t>& items, const
     }
 }
 
+// A glyph of combining marks only: drawn over the letter before it on the page.
+bool isMarkItem(int32_t item, const std::vector<Glyph>& glyphs) {
+    if (item == kSpaceItem || glyphs[item].text.empty()) return false;
+    for (char32_t c : glyphs[item].text)
+        if (!isCombiningMark(c)) return false;
+    return true;
+}
+
 }  // namespace
 
 void visualToLogical(std::vector<int32_t>& items, std::vector<Glyph>& glyphs) {
@@ -167,21 +175,40 @@ void visualToLogical(std::vector<int32_t>& items, std::vector<Glyph>& glyphs) {
         if ((level[i] & 1) && items[i] != kSpaceItem)
             for (char32_t& c : glyphs[items[i]].text) c = mirrored(c);
 
+    // Units that move as one: a glyph with the marks drawn after it (they lie over it on the
+    // page and follow it in the text whichever way the line reads).
+    struct Unit {
+        size_t begin, end;
+        uint8_t level;
+    };
+    std::vector<Unit> units;
+    units.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (!units.empty() && isMarkItem(items[i], glyphs) && items[i - 1] != kSpaceItem)
+            units.back().end = i + 1;
+        else
+            units.push_back({i, i + 1, level[i]});
+    }
+
     // Display order reverses every run at or above each level, highest level first; undoing it
     // reverses the same runs lowest level first.
+    const size_t m = units.size();
     for (uint8_t k = 1; k <= top; ++k) {
-        for (size_t i = 0; i < n;) {
-            if (level[i] < k) {
+        for (size_t i = 0; i < m;) {
+            if (units[i].level < k) {
                 ++i;
                 continue;
             }
             size_t e = i;
-            while (e < n && level[e] >= k) ++e;
-            std::reverse(items.begin() + i, items.begin() + e);
-            std::reverse(level.begin() + i, level.begin() + e);
+            while (e < m && units[e].level >= k) ++e;
+            std::reverse(units.begin() + i, units.begin() + e);
             i = e;
         }
     }
+    std::vector<int32_t> out;
+    out.reserve(n);
+    for (const Unit& u : units) out.insert(out.end(), items.begin() + u.begin, items.begin() + u.end);
+    items.swap(out);
 }
 
 }  // namespace pdf::text

@@ -75,6 +75,14 @@ BidiType bidiType(char32_t c) {
     return BidiType::ON;
 }
 
+bool isCombiningMark(char32_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 ||
+           c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || (c >= 0x0610 && c <= 0x061A) ||
+           (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) ||
+           (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED) ||
+           (c >= 0x08D3 && c <= 0x08FF && c != 0x08E2) || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
 char32_t mirrored(char32_t c) {
     for (const auto& p : kMirrorPairs) {
         if (c == p[0]) return p[1];

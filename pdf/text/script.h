@@ -17,6 +17,9 @@ bool isStrongLtr(char32_t c);
 // (ES "+-", CS ",.:/", ET "%$#°"), white space and other neutrals.
 enum class BidiType : uint8_t { L, R, EN, AN, ES, CS, ET, WS, ON };
 BidiType bidiType(char32_t c);
+// Combining marks drawn over the letter before them: general diacritics and the Hebrew and
+// Arabic points and vowel signs.
+bool isCombiningMark(char32_t c);
 // The mirrored bracket for text laid out right to left, or c itself.
 char32_t mirrored(char32_t c);
 // True for the opening bracket of a mirrored pair ("(", "[", "{", "<", guillemets, angle brackets).

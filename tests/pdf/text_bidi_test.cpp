@@ -74,7 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
         BidiCase{"Hebrew in brackets in a Latin line", "see_(םולש)_here", "see (שלום) here"},
         BidiCase{"brackets inside a Hebrew run of a Latin line", "see_וה_(דג)_בא_here", "see אב (גד) הו here"},
         BidiCase{"square brackets and guillemets", "«ןחבמ»_[א]", "[א] «מבחן»"},
-        BidiCase{"number in brackets", "(3)_ףיעס", "סעיף (3)"}),
+        BidiCase{"number in brackets", "(3)_ףיעס", "סעיף (3)"},
+        // Marks are placed over their letter, after it in visual order; they follow it.
+        BidiCase{"Hebrew points", "\u05DD\u05D5\u05B9\u05DC\u05E9\u05C1\u05B8",
+                 "\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD"},
+        BidiCase{"Arabic vowel sign", "\u064A\u0628\u064A\u0628\u062D\u064E", "\u062D\u064E\u0628\u064A\u0628\u064A"},
+        BidiCase{"Latin accent stays after its letter", "\u05D0_e\u0301t\u0301e_\u05D1", "\u05D1 e\u0301t\u0301e \u05D0"}),
     [](const ::testing::TestParamInfo<BidiCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
