@@ -97,6 +97,8 @@ def make_documents(work):
         "columns.fodt": (sources.columns_fodt(), check_words, sources.COLUMNS),
         # Row order: each row's cells in turn, on one line or one cell per line; never column by column.
         "table.fodt": (sources.table_fodt(), check_words, ["Stock list"] + [" ".join(r) for r in sources.TABLE]),
+        "wide-table.fodt": (sources.wide_table_fodt(), check_words,
+                            ["Regions and their trade"] + [" ".join(r) for r in sources.WIDE_TABLE]),
     }
     for name, (text, _, _) in office.items():
         with open(os.path.join(src, name), "w", encoding="utf-8") as fh:

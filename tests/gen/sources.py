@@ -41,6 +41,16 @@ TABLE = [
     ["Grape", "64", "Purple"],
 ]
 
+# A table as wide as the text area whose last column is wider than a narrow text column: it
+# splits into columns at the gap before that column, yet must be read row by row.
+WIDE_TABLE = [
+    ["Region", "Main export", "Notes on the season"],
+    ["North coast", "Dried fish", "Short summer, long winter storms"],
+    ["River valley", "Wheat and barley", "Floods in spring"],
+    ["Mountain passes", "Wool", "Closed by snow from November"],
+    ["Southern islands", "Citrus fruit", "Mild all year"],
+]
+
 FODT_HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
@@ -90,17 +100,21 @@ def columns_fodt():
     return FODT_HEAD + body + FODT_TAIL
 
 
-def table_fodt():
-    ncols = len(TABLE[0])
+def table_fodt(title="Stock list", table=TABLE):
+    ncols = len(table[0])
     rows = "".join(
         "<table:table-row>%s</table:table-row>\n" % "".join(
             '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' % escape(c)
             for c in row)
-        for row in TABLE)
-    body = ('<text:p text:style-name="Body">Stock list</text:p>\n'
+        for row in table)
+    body = ('<text:p text:style-name="Body">%s</text:p>\n'
             '<table:table table:name="Stock"><table:table-column table:number-columns-repeated="%d"/>\n%s'
-            '</table:table>\n' % (ncols, rows))
+            '</table:table>\n' % (escape(title), ncols, rows))
     return FODT_HEAD + body + FODT_TAIL
+
+
+def wide_table_fodt():
+    return table_fodt("Regions and their trade", WIDE_TABLE)
 
 
 # PostScript with the standard fonts. Latin-1 text goes through a re-encoded Times so that
