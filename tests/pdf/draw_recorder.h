@@ -1,0 +1,61 @@
+// A drawing sink for tests: keeps what arrives and a log of the events in content order
+// ("path clip save restore glyph image", space separated).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/document.h"
+#include "api/draw.h"
+
+namespace pdftest {
+
+struct DrawRecorder : pdf::ContentSink {
+    std::vector<pdf::Glyph> glyphs;
+    std::vector<pdf::PathPaint> paths, clips;
+    std::vector<pdf::ImagePaint> images;
+    std::string events;
+    int depth = 0, maxDepth = 0;  // saves in force
+
+    void glyph(const pdf::Glyph& g) override { glyphs.push_back(g); log("glyph"); }
+    void path(const pdf::PathPaint& p) override { paths.push_back(p); log("path"); }
+    void image(const pdf::ImagePaint& i) override { images.push_back(i); log("image"); }
+    void clip(const pdf::PathPaint& p) override { clips.push_back(p); log("clip"); }
+    void save() override {
+        maxDepth = std::max(maxDepth, ++depth);
+        log("save");
+    }
+    void restore() override {
+        --depth;
+        log("restore");
+    }
+
+private:
+    void log(const char* what) {
+        if (!events.empty()) events += ' ';
+        events += what;
+    }
+};
+
+// Opens `bytes` and draws its first page; null (with a test failure) when it does not open.
+struct DrawnPage {
+    std::unique_ptr<pdf::Document> doc;
+    DrawRecorder rec;
+};
+
+inline std::unique_ptr<DrawnPage> drawFirstPage(std::string bytes) {
+    auto d = std::make_unique<DrawnPage>();
+    auto opened = pdf::Document::openMemory(std::move(bytes));
+    if (!opened) {
+        ADD_FAILURE() << "does not open: " << opened.detail;
+        return d;
+    }
+    d->doc = std::move(opened.value);
+    d->doc->drawPage(0, d->rec);
+    return d;
+}
+
+}  // namespace pdftest
