@@ -203,7 +203,7 @@ private:
             auto mid = cells.begin() + cells.size() / 2;
             std::nth_element(cells.begin(), mid, cells.end());
             if (cells.size() >= static_cast<size_t>(kTableMinRows) && *mid >= static_cast<size_t>(kTableMinCells) &&
-                !hasTextColumn(f.begin() + rowStart[r], f.begin() + rowStart[last + 1], cuts.size() + 1)) {
+                !hasTextColumn(std::vector<Frag>(f.begin() + rowStart[r], f.begin() + rowStart[last + 1]))) {
                 t0 = f[rowStart[r]].t;
                 t1 = f[rowStart[last + 1] - 1].t;
                 return true;
@@ -214,39 +214,38 @@ private:
     }
 
     // Whether one side of the run reads like running text: most of its rows are a single
-    // fragment that fills the side's width. Fragments come sorted by row, then side.
-    template <class It>
-    bool hasTextColumn(It begin, It end, size_t pieces) const {
-        std::vector<float> lo(pieces, 0), hi(pieces, 0);
-        std::vector<char> seen(pieces, 0);
-        for (It it = begin; it != end; ++it) {
-            const Line& l = lines_[it->line];
-            if (!seen[it->piece]) {
-                seen[it->piece] = 1;
-                lo[it->piece] = l.s0;
-                hi[it->piece] = l.s1;
+    // fragment that fills the side's width. Work is in the run's own fragments, not the number
+    // of sides, so a page of many narrow sides costs no more than its text.
+    template <class Frag>
+    bool hasTextColumn(std::vector<Frag> run) const {
+        std::sort(run.begin(), run.end(), [&](const Frag& a, const Frag& b) {
+            if (a.piece != b.piece) return a.piece < b.piece;
+            if (a.row != b.row) return a.row < b.row;
+            return lines_[a.line].s0 < lines_[b.line].s0;
+        });
+        for (size_t i = 0; i < run.size();) {
+            size_t e = i;
+            float lo = lines_[run[i].line].s0, hi = lines_[run[i].line].s1;
+            for (; e < run.size() && run[e].piece == run[i].piece; ++e) {
+                lo = std::min(lo, lines_[run[e].line].s0);
+                hi = std::max(hi, lines_[run[e].line].s1);
             }
-            lo[it->piece] = std::min(lo[it->piece], l.s0);
-            hi[it->piece] = std::max(hi[it->piece], l.s1);
-        }
-        std::vector<size_t> rows(pieces, 0), textRows(pieces, 0);
-        for (It it = begin; it != end;) {
-            It e = it;
-            float s0 = lines_[it->line].s0, s1 = lines_[it->line].s1;
-            bool single = true;  // one fragment, or pieces apart by word spaces of justified text
-            while (e != end && e->row == it->row && e->piece == it->piece) {
-                if (e != it) single = single && lines_[e->line].s0 - s1 < kTableCellGap * ref_;
-                s0 = std::min(s0, lines_[e->line].s0);
-                s1 = std::max(s1, lines_[e->line].s1);
-                ++e;
+            size_t rows = 0, textRows = 0;
+            for (size_t k = i; k < e;) {
+                size_t r = k;
+                float s0 = lines_[run[k].line].s0, s1 = lines_[run[k].line].s1;
+                bool single = true;  // one fragment, or pieces apart by word spaces of justified text
+                for (++r; r < e && run[r].row == run[k].row; ++r) {
+                    single = single && lines_[run[r].line].s0 - s1 < kTableCellGap * ref_;
+                    s1 = std::max(s1, lines_[run[r].line].s1);
+                }
+                ++rows;
+                if (single && s1 - s0 >= kTableTextFill * (hi - lo)) ++textRows;
+                k = r;
             }
-            const size_t p = it->piece;
-            ++rows[p];
-            if (single && s1 - s0 >= kTableTextFill * (hi[p] - lo[p])) ++textRows[p];
-            it = e;
+            if (2 * textRows > rows) return true;
+            i = e;
         }
-        for (size_t p = 0; p < pieces; ++p)
-            if (rows[p] > 0 && 2 * textRows[p] > rows[p]) return true;
         return false;
     }
 

@@ -1,6 +1,8 @@
 // The reading-order stage: column cuts on both sides of their thresholds, zones, directions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "text/clean.h"
 #include "text/lines.h"
 #include "text/order.h"
@@ -254,6 +256,22 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"Boat", "Crew", "Catch"}, {"Endeavour", "4", "120"}, {"Providence", "6", "80"},
                       {"Morning Star", "3", "45"}}}),
     [](const ::testing::TestParamInfo<NotTableCase>& info) { return "case" + std::to_string(info.index); });
+
+// A large grid of cells of varying length is one table: every row once, its cells in order.
+TEST(TextOrder, LargeGridIsReadRowByRow) {
+    PageBuilder b;
+    const int rowsN = 60, colsN = 30;
+    for (int r = 0; r < rowsN; ++r)
+        for (int c = 0; c < colsN; ++c)
+            b.text(std::string(static_cast<size_t>(8 + (r + c) % 3 * 10), static_cast<char>('a' + c % 26)),
+                   10 + c * 150.0f, 10 + r * 14.0f);
+    std::vector<std::string> r = rows(b.page);
+    ASSERT_EQ(r.size(), static_cast<size_t>(rowsN));
+    for (const std::string& row : r) {
+        EXPECT_EQ(std::count(row.begin(), row.end(), '+'), colsN - 1);
+        EXPECT_EQ(row[0], 'a');
+    }
+}
 
 // Deeply staggered blocks are bounded by the cut depth and still give every row once.
 TEST(TextOrder, StaircaseOfBlocksKeepsEveryRow) {
