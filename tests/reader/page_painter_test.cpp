@@ -1,0 +1,103 @@
+// The page painter on a DC of its own, as printing uses it: a fixture's recorded drawing
+// painted into a bitmap at a fixed scale, pixels read back from the bitmap's memory.
+#include <gtest/gtest.h>
+
+#include "document/loaded_document.h"
+#include "host/hosted_control.h"
+#include "view/font_cache.h"
+#include "view/gdi.h"
+#include "view/image_cache.h"
+#include "view/page_painter.h"
+
+namespace {
+
+// Half a point per pixel: a US Letter page is 306 x 396 pixels.
+constexpr float kScale = 0.5f;
+constexpr int kWidth = 306, kHeight = 396;
+
+class PageBitmap {
+public:
+    explicit PageBitmap(const char* name) {
+        reader::LoadError error;
+        doc_ = reader::LoadedDocument::open(readertest::fixture(name), error);
+        if (!doc_) return;
+        BITMAPINFO bi = {};
+        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+        bi.bmiHeader.biWidth = kWidth;
+        bi.bmiHeader.biHeight = -kHeight;  // top row first
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        bitmap_.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0));
+        if (!bitmap_) return;
+        reader::Selected select(dc_.get(), bitmap_.get());
+        PatBlt(dc_.get(), 0, 0, kWidth, kHeight, WHITENESS);
+        reader::FontCache fonts;
+        reader::ImageCache images;
+        reader::PagePainter painter(dc_.get(), fonts, images, reader::PagePlacement{kScale, 0, 0});
+        painter.paint(doc_->drawing(0));
+        GdiFlush();
+    }
+    bool ok() const { return doc_ && bits_; }
+    // The pixel under a point given in PDF user space (y up on the 792 pt page).
+    COLORREF at(float x, float yUp) const {
+        const int px = int(x * kScale), py = int((792 - yUp) * kScale);
+        const uint32_t v = bits_[py * kWidth + px];
+        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    int darkAlongRow(float yUp, float x0, float x1, int* runs) const {
+        int dark = 0;
+        bool was = false;
+        *runs = 0;
+        for (int px = int(x0 * kScale); px < int(x1 * kScale); ++px) {
+            const uint32_t v = bits_[int((792 - yUp) * kScale) * kWidth + px];
+            const bool is = ((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF) < 3 * 128;
+            dark += is;
+            *runs += is && !was;
+            was = is;
+        }
+        return dark;
+    }
+
+private:
+    std::unique_ptr<reader::LoadedDocument> doc_;
+    reader::OwnedDc dc_{CreateCompatibleDC(nullptr)};
+    reader::GdiObject<HBITMAP> bitmap_;
+    uint32_t* bits_ = nullptr;
+};
+
+}  // namespace
+
+TEST(Painter, ClipsOnABitmap) {
+    PageBitmap page("clip.pdf");
+    ASSERT_TRUE(page.ok());
+    struct Spot { float x, y; COLORREF colour; const char* what; };
+    const Spot spots[] = {
+        {172, 580, RGB(255, 0, 0), "inside the clip"},
+        {172, 480, RGB(255, 255, 255), "below the clip"},
+        {40, 40, RGB(255, 255, 255), "page corner"},
+        {375, 580, RGB(0, 255, 0), "image, second column"},
+        {475, 580, RGB(255, 255, 255), "image, clipped away"},
+        {152, 380, RGB(255, 255, 255), "hole of the ring"},
+    };
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.what);
+        const COLORREF c = page.at(s.x, s.y);
+        EXPECT_NEAR(GetRValue(c), GetRValue(s.colour), 2);
+        EXPECT_NEAR(GetGValue(c), GetGValue(s.colour), 2);
+        EXPECT_NEAR(GetBValue(c), GetBValue(s.colour), 2);
+    }
+}
+
+TEST(Painter, DashesOnABitmap) {
+    PageBitmap page("dash.pdf");
+    ASSERT_TRUE(page.ok());
+    int runs = 0;
+    const int dark = page.darkAlongRow(400, 80, 532, &runs);
+    EXPECT_GE(runs, 10);
+    EXPECT_LE(runs, 13);
+    EXPECT_GT(dark, 226 / 3);  // about half of the 226 pixels is ink
+    EXPECT_LT(dark, 226 * 2 / 3);
+    page.darkAlongRow(300, 80, 532, &runs);
+    EXPECT_EQ(runs, 1);
+}
