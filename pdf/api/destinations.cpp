@@ -7,6 +7,8 @@
 #include "api/document.h"
 #include "api/document_impl.h"
 #include "content/page_geometry.h"
+#include "content/text_string.h"
+#include "text/unicode.h"
 
 namespace pdf {
 namespace {
@@ -20,51 +22,13 @@ constexpr std::size_t kMaxTreeNodes = 100000;
 // Coordinates farther than this from the page are damage; they are dropped, not clamped.
 constexpr double kMaxCoord = 1e6;
 
-// PDF text strings are either UTF-16BE with a byte order mark or single bytes; hosts pass UTF-8.
-std::string toUtf8(const std::string& pdfText) {
-    std::string out;
-    auto put = [&](uint32_t c) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    };
-    if (pdfText.size() >= 2 && uint8_t(pdfText[0]) == 0xFE && uint8_t(pdfText[1]) == 0xFF) {
-        for (std::size_t i = 2; i + 1 < pdfText.size(); i += 2) {
-            uint32_t c = uint32_t(uint8_t(pdfText[i])) << 8 | uint8_t(pdfText[i + 1]);
-            if (c >= 0xD800 && c < 0xDC00 && i + 3 < pdfText.size()) {
-                const uint32_t lo = uint32_t(uint8_t(pdfText[i + 2])) << 8 | uint8_t(pdfText[i + 3]);
-                if (lo >= 0xDC00 && lo < 0xE000) {
-                    c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
-                    i += 2;
-                }
-            }
-            put(c);
-        }
-        return out;
-    }
-    for (char ch : pdfText) put(uint8_t(ch));
-    return out;
-}
-
 // A key of the tree or of /Dests names `wanted` if its bytes are the same, or if it is a text
 // string whose characters are the same.
 bool sameName(const std::string& key, const std::string& wanted) {
     if (key == wanted) return true;
     bool plain = true;
     for (char c : key) plain = plain && uint8_t(c) < 0x80;
-    return !plain && toUtf8(key) == wanted;
+    return !plain && text::toUtf8(content::decodeTextString(key)) == wanted;
 }
 
 class NameTreeSearch {
