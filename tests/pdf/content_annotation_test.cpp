@@ -9,6 +9,7 @@
 
 #include "api/document.h"
 #include "fixtures/content/test_fonts.h"
+#include "draw_recorder.h"
 #include "pdf_builder.h"
 
 namespace {
@@ -356,13 +357,6 @@ TEST(AnnotationFreeText, ContentsNotAStringShowsNothing) {
 
 // ---- the view --------------------------------------------------------------------------------
 
-struct Recorder : pdf::ContentSink {
-    std::vector<pdf::Glyph> glyphs;
-    std::vector<pdf::PathPaint> paths;
-    void glyph(const pdf::Glyph& g) override { glyphs.push_back(g); }
-    void path(const pdf::PathPaint& p) override { paths.push_back(p); }
-};
-
 TEST(AnnotationDraw, ViewGetsAppearancesOverThePage) {
     std::string bytes = document([](pdftest::PdfBuilder& b) {
         int form = b.add(stream("/Subtype /Form /BBox [0 0 100 20] /Resources " + std::string(pdftest::kFontResources),
@@ -372,7 +366,7 @@ TEST(AnnotationDraw, ViewGetsAppearancesOverThePage) {
     });
     auto opened = pdf::Document::openMemory(bytes);
     ASSERT_TRUE(opened) << opened.detail;
-    Recorder rec;
+    pdftest::DrawRecorder rec;
     opened.value->drawPage(0, rec);
     std::string shown;
     for (const pdf::Glyph& g : rec.glyphs) shown += static_cast<char>(g.text.empty() ? '?' : g.text[0]);

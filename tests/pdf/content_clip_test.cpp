@@ -12,12 +12,7 @@ using pdftest::stream;
 
 constexpr float kTol = 1e-3f;
 
-// The page is 200 x 100; `objects` are numbered from 1.
-std::unique_ptr<pdftest::DrawnPage> draw(const std::string& content, const std::string& resources = "<< >>",
-                                         const std::vector<std::string>& objects = {}) {
-    return pdftest::drawFirstPage(
-        pdftest::simpleDocument({PageSpec{content, ""}}, resources, "[0 0 200 100]", objects));
-}
+using pdftest::drawContent;
 
 TEST(ContentClip, EventsInContentOrder) {
     struct Case {
@@ -46,14 +41,14 @@ TEST(ContentClip, EventsInContentOrder) {
         {"1 1 5 5 re W n Q Q 0 0 1 1 re f", "save clip path restore"},
     };
     for (const Case& c : cases) {
-        auto d = draw(c.content);
+        auto d = drawContent(c.content);
         EXPECT_EQ(d->rec.events, c.events) << c.content;
         EXPECT_EQ(d->rec.depth, 0) << c.content;
     }
 }
 
 TEST(ContentClip, PathInDisplaySpaceWithItsRule) {
-    auto d = draw("2 0 0 2 0 0 cm 5 5 20 10 re W* n");
+    auto d = drawContent("2 0 0 2 0 0 cm 5 5 20 10 re W* n");
     ASSERT_EQ(d->rec.clips.size(), 1u);
     const pdf::PathPaint& c = d->rec.clips[0];
     EXPECT_TRUE(c.evenOdd);
@@ -64,11 +59,11 @@ TEST(ContentClip, PathInDisplaySpaceWithItsRule) {
     EXPECT_NEAR(c.points[0].y, 90, kTol);
     EXPECT_NEAR(c.points[2].x, 50, kTol);
     EXPECT_NEAR(c.points[2].y, 70, kTol);
-    EXPECT_FALSE(draw("5 5 20 10 re W n")->rec.clips[0].evenOdd);
+    EXPECT_FALSE(drawContent("5 5 20 10 re W n")->rec.clips[0].evenOdd);
 }
 
 TEST(ContentClip, FormsAndGlyphProceduresEndTheirClips) {
-    auto form = draw("/Fm Do 0 0 1 1 re f", "<< /XObject << /Fm 1 0 R >> >>",
+    auto form = drawContent("/Fm Do 0 0 1 1 re f", "<< /XObject << /Fm 1 0 R >> >>",
                      {stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "1 1 5 5 re W n 0 0 9 9 re f")});
     EXPECT_EQ(form->rec.events, "save clip path restore path");
 
@@ -76,7 +71,7 @@ TEST(ContentClip, FormsAndGlyphProceduresEndTheirClips) {
         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
         "/CharProcs << /a 2 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 "
         "/LastChar 97 /Widths [1000] >>";
-    auto glyph = draw("BT /T3 10 Tf (a) Tj ET 0 0 1 1 re f", "<< /Font << /T3 1 0 R >> >>",
+    auto glyph = drawContent("BT /T3 10 Tf (a) Tj ET 0 0 1 1 re f", "<< /Font << /T3 1 0 R >> >>",
                       {type3, stream("", "0 0 500 500 re W n 0 0 1000 1000 re f")});
     EXPECT_EQ(glyph->rec.events, "glyph save clip path restore path");
 }
@@ -101,7 +96,7 @@ TEST(ContentClip, DeepNestingStaysBoundedAndBalanced) {
     for (int i = 0; i < 5000; ++i) content += "q 0 0 100 100 re W n ";
     content += "0 0 1 1 re f";
     for (int i = 0; i < 6000; ++i) content += " Q";
-    auto d = draw(content);
+    auto d = drawContent(content);
     EXPECT_EQ(d->rec.depth, 0);
     EXPECT_LE(d->rec.maxDepth, 1025);  // one per graphics state the interpreter keeps, and the page
     EXPECT_GT(d->rec.maxDepth, 1000);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "api/document.h"
+#include "draw_recorder.h"
 #include "fixtures/content/test_fonts.h"
 #include "pdf_builder.h"
 
@@ -12,35 +13,10 @@ using pdftest::stream;
 
 constexpr float kTol = 1e-3f;
 
-struct Recorder : pdf::ContentSink {
-    std::vector<pdf::Glyph> glyphs;
-    std::vector<pdf::PathPaint> paths;
-    std::vector<pdf::ImagePaint> images;
-    void glyph(const pdf::Glyph& g) override { glyphs.push_back(g); }
-    void path(const pdf::PathPaint& p) override { paths.push_back(p); }
-    void image(const pdf::ImagePaint& i) override { images.push_back(i); }
-};
-
-struct Drawn {
-    std::unique_ptr<pdf::Document> doc;
-    Recorder rec;
-};
-
-// Objects are numbered from 1; the page is 200 x 100.
-std::unique_ptr<Drawn> draw(const std::string& content, const std::string& resources = "<< >>",
-                            const std::vector<std::string>& objects = {}) {
-    auto d = std::make_unique<Drawn>();
-    auto opened = pdf::Document::openMemory(
-        pdftest::simpleDocument({PageSpec{content, ""}}, resources, "[0 0 200 100]", objects));
-    EXPECT_TRUE(opened) << opened.detail;
-    if (!opened) return d;
-    d->doc = std::move(opened.value);
-    d->doc->drawPage(0, d->rec);
-    return d;
-}
+using pdftest::drawContent;
 
 TEST(ContentDraw, StrokedRectangleInDisplaySpace) {
-    auto d = draw("1 0 0 RG 2 w 10 10 50 20 re S");
+    auto d = drawContent("1 0 0 RG 2 w 10 10 50 20 re S");
     ASSERT_EQ(d->rec.paths.size(), 1u);
     const pdf::PathPaint& p = d->rec.paths[0];
     EXPECT_TRUE(p.stroke);
@@ -66,7 +42,7 @@ TEST(ContentDraw, PaintingOperators) {
         {"B*", true, true, true, false},  {"b", true, true, false, true},   {"b*", true, true, true, true},
     };
     for (const Case& c : cases) {
-        auto d = draw(std::string("10 10 m 20 20 l ") + c.op);
+        auto d = drawContent(std::string("10 10 m 20 20 l ") + c.op);
         ASSERT_EQ(d->rec.paths.size(), 1u) << c.op;
         const pdf::PathPaint& p = d->rec.paths[0];
         EXPECT_EQ(p.fill, c.fill) << c.op;
@@ -74,12 +50,12 @@ TEST(ContentDraw, PaintingOperators) {
         EXPECT_EQ(p.evenOdd, c.evenOdd) << c.op;
         EXPECT_EQ(p.points.back().kind == pdf::PathPoint::Close, c.closed) << c.op;
     }
-    EXPECT_TRUE(draw("10 10 m 20 20 l n")->rec.paths.empty());
-    EXPECT_TRUE(draw("10 10 m 20 20 l W n")->rec.paths.empty());
+    EXPECT_TRUE(drawContent("10 10 m 20 20 l n")->rec.paths.empty());
+    EXPECT_TRUE(drawContent("10 10 m 20 20 l W n")->rec.paths.empty());
 }
 
 TEST(ContentDraw, CurvesScaledLinesAndFillColour) {
-    auto d = draw("2 0 0 2 0 0 cm 0 0 1 rg 3 w 5 5 m 10 10 15 10 20 5 c 25 0 30 5 v 35 10 40 5 y f");
+    auto d = drawContent("2 0 0 2 0 0 cm 0 0 1 rg 3 w 5 5 m 10 10 15 10 20 5 c 25 0 30 5 v 35 10 40 5 y f");
     ASSERT_EQ(d->rec.paths.size(), 1u);
     const pdf::PathPaint& p = d->rec.paths[0];
     EXPECT_EQ(p.fillColor, 0x0000FFu);
@@ -100,7 +76,7 @@ TEST(ContentDraw, CurvesScaledLinesAndFillColour) {
 }
 
 TEST(ContentDraw, RgbImagePixelsAndPlacement) {
-    auto d = draw("q 20 0 0 10 5 5 cm /Im1 Do Q", "<< /XObject << /Im1 1 0 R >> >>",
+    auto d = drawContent("q 20 0 0 10 5 5 cm /Im1 Do Q", "<< /XObject << /Im1 1 0 R >> >>",
                   {stream("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB "
                           "/BitsPerComponent 8",
                           std::string("\xFF\x00\x00\x00\xFF\x00", 6))});
@@ -125,7 +101,7 @@ class ContentImagePixels : public ::testing::TestWithParam<PixelCase> {};
 
 TEST_P(ContentImagePixels, Decoded) {
     const PixelCase& c = GetParam();
-    auto d = draw("/Im1 Do", "<< /XObject << /Im1 1 0 R >> >>", {stream("/Subtype /Image " + c.dict, c.data)});
+    auto d = drawContent("/Im1 Do", "<< /XObject << /Im1 1 0 R >> >>", {stream("/Subtype /Image " + c.dict, c.data)});
     ASSERT_EQ(d->rec.images.size(), 1u);
     EXPECT_EQ(d->rec.images[0].rgb, c.rgb);
 }
@@ -150,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentDraw, StencilMaskPaintsTheFillColour) {
-    auto d = draw("1 0 0 rg /M Do", "<< /XObject << /M 1 0 R >> >>",
+    auto d = drawContent("1 0 0 rg /M Do", "<< /XObject << /M 1 0 R >> >>",
                   {stream("/Subtype /Image /Width 8 /Height 1 /ImageMask true", "\x0F")});
     ASSERT_EQ(d->rec.images.size(), 1u);
     const pdf::ImagePaint& im = d->rec.images[0];
@@ -162,7 +138,7 @@ TEST(ContentDraw, StencilMaskPaintsTheFillColour) {
 
 TEST(ContentDraw, JpegIsPassedThroughUndecoded) {
     const std::string jpeg("\xFF\xD8\xFF\xE0 not really a jpeg \xFF\xD9");
-    auto d = draw("/J Do", "<< /XObject << /J 1 0 R >> >>",
+    auto d = drawContent("/J Do", "<< /XObject << /J 1 0 R >> >>",
                   {stream("/Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
                           "/Filter /DCTDecode",
                           jpeg)});
@@ -180,7 +156,7 @@ TEST(ContentDraw, AbsurdImageSizesGiveAPlaceholder) {
         "/DeviceGray null] /BitsPerComponent 16",
     };
     for (const char* dict : dicts) {
-        auto d = draw("/Big Do", "<< /XObject << /Big 1 0 R >> >>",
+        auto d = drawContent("/Big Do", "<< /XObject << /Big 1 0 R >> >>",
                       {stream(std::string("/Subtype /Image ") + dict, "xyz")});
         ASSERT_EQ(d->rec.images.size(), 1u) << dict;
         EXPECT_TRUE(d->rec.images[0].rgb.empty()) << dict;
@@ -189,7 +165,7 @@ TEST(ContentDraw, AbsurdImageSizesGiveAPlaceholder) {
 }
 
 TEST(ContentDraw, InlineImageDecodedForTheView) {
-    auto d = draw("q 4 0 0 1 0 0 cm BI /W 4 /H 1 /BPC 8 /CS /G ID\nEI Q\nEI Q");
+    auto d = drawContent("q 4 0 0 1 0 0 cm BI /W 4 /H 1 /BPC 8 /CS /G ID\nEI Q\nEI Q");
     ASSERT_EQ(d->rec.images.size(), 1u);
     EXPECT_EQ(d->rec.images[0].rgb, (std::vector<uint8_t>{'E', 'E', 'E', 'I', 'I', 'I', ' ', ' ', ' ', 'Q', 'Q', 'Q'}));
 }
@@ -210,7 +186,7 @@ const std::string kType3 =
     "/LastChar 97 /Widths [1000] >>";
 
 TEST(ContentType3, GlyphProcedurePaintsThroughTheFontMatrix) {
-    auto d = draw("BT /T3 10 Tf 10 20 Td (a) Tj ET", "<< /Font << /T3 1 0 R >> >>",
+    auto d = drawContent("BT /T3 10 Tf 10 20 Td (a) Tj ET", "<< /Font << /T3 1 0 R >> >>",
                   {kType3, stream("", "1000 0 0 0 1000 1000 d1 0 0 m 1000 0 l 1000 1000 l f")});
     ASSERT_EQ(d->rec.glyphs.size(), 1u);
     EXPECT_EQ(d->rec.glyphs[0].text, U"a");
@@ -225,7 +201,7 @@ TEST(ContentType3, GlyphProcedurePaintsThroughTheFontMatrix) {
 }
 
 TEST(ContentType3, ProcedureTextIsNotTextAndInvisibleGlyphsAreNotPainted) {
-    auto d = draw("BT /T3 10 Tf (a) Tj 3 Tr (a) Tj ET", "<< /Font << /T3 1 0 R /F1 3 0 R >> >>",
+    auto d = drawContent("BT /T3 10 Tf (a) Tj 3 Tr (a) Tj ET", "<< /Font << /T3 1 0 R /F1 3 0 R >> >>",
                   {kType3, stream("", "0 0 m 1000 0 l 1000 1000 l f BT /F1 1 Tf (zz) Tj ET"), pdftest::helvetica()});
     ASSERT_EQ(d->rec.glyphs.size(), 2u);  // the procedure's own Tj is painting, not text
     EXPECT_EQ(d->rec.glyphs[0].text, U"a");
@@ -237,7 +213,7 @@ TEST(ContentType3, ProcedureUsingItsOwnFontStops) {
         "<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a 2 0 R >> "
         "/Encoding << /Differences [97 /a] >> /FirstChar 97 /LastChar 97 /Widths [1000] "
         "/Resources << /Font << /T3 1 0 R >> >> >>";
-    auto d = draw("BT /T3 10 Tf (a) Tj ET", "<< /Font << /T3 1 0 R >> >>",
+    auto d = drawContent("BT /T3 10 Tf (a) Tj ET", "<< /Font << /T3 1 0 R >> >>",
                   {selfUsing, stream("", "0 0 m 1 1 l S BT /T3 1 Tf (a) Tj ET")});
     EXPECT_EQ(d->rec.glyphs.size(), 1u);
     EXPECT_EQ(d->rec.paths.size(), 1u);

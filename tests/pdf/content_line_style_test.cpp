@@ -11,13 +11,11 @@ using pdftest::PageSpec;
 
 constexpr float kTol = 1e-3f;
 
-std::unique_ptr<pdftest::DrawnPage> draw(const std::string& content, const std::string& resources = "<< >>") {
-    return pdftest::drawFirstPage(pdftest::simpleDocument({PageSpec{content, ""}}, resources));
-}
+using pdftest::drawContent;
 
 // The one stroked path of `content` (a line is appended).
 pdf::PathPaint stroked(const std::string& content, const std::string& resources = "<< >>") {
-    auto d = draw(content + " 10 10 m 50 10 l S", resources);
+    auto d = drawContent(content + " 10 10 m 50 10 l S", resources);
     if (d->rec.paths.size() != 1) {
         ADD_FAILURE() << content << ": " << d->rec.paths.size() << " paths";
         return {};
@@ -87,7 +85,7 @@ TEST(ContentLineStyle, ExtGStateSetsTheStyle) {
 TEST(ContentLineStyle, RestoredByQAndOnlyOnStrokes) {
     EXPECT_TRUE(stroked("q [2 2] 0 d 1 J Q").dash.empty());
     EXPECT_EQ(stroked("q [2 2] 0 d 1 J Q").cap, pdf::PathPaint::ButtCap);
-    auto d = draw("[2 2] 0 d 0 0 10 10 re f");
+    auto d = drawContent("[2 2] 0 d 0 0 10 10 re f");
     ASSERT_EQ(d->rec.paths.size(), 1u);
     EXPECT_TRUE(d->rec.paths[0].dash.empty());
 }

@@ -10,6 +10,7 @@
 
 #include "api/document.h"
 #include "api/draw.h"
+#include "pdf_builder.h"
 
 namespace pdftest {
 
@@ -56,6 +57,12 @@ inline std::unique_ptr<DrawnPage> drawFirstPage(std::string bytes) {
     d->doc = std::move(opened.value);
     d->doc->drawPage(0, d->rec);
     return d;
+}
+
+// Draws `content` as the only page (200 x 100) with `resources`; `objects` are numbered from 1.
+inline std::unique_ptr<DrawnPage> drawContent(const std::string& content, const std::string& resources = "<< >>",
+                                              const std::vector<std::string>& objects = {}) {
+    return drawFirstPage(simpleDocument({PageSpec{content, ""}}, resources, "[0 0 200 100]", objects));
 }
 
 }  // namespace pdftest
