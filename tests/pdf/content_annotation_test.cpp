@@ -10,6 +10,7 @@
 #include "api/document.h"
 #include "fixtures/content/test_fonts.h"
 #include "draw_recorder.h"
+#include "opened_page.h"
 #include "pdf_builder.h"
 
 namespace {
@@ -59,22 +60,8 @@ std::string text(const pdf::PageContent& page) {
     return out;
 }
 
-struct Opened {
-    std::unique_ptr<pdf::Document> doc;
-    const pdf::PageContent* page = nullptr;
-};
-
-Opened open(const std::string& bytes) {
-    Opened o;
-    auto opened = pdf::Document::openMemory(bytes);
-    if (!opened) {
-        ADD_FAILURE() << "fixture does not open: " << opened.detail;
-        return o;
-    }
-    o.doc = std::move(opened.value);
-    o.page = &o.doc->pageContent(0);
-    return o;
-}
+using pdftest::OpenedPage;
+using pdftest::openFirstPage;
 
 // ---- which annotations are shown -------------------------------------------------------------
 
@@ -88,7 +75,7 @@ struct ShownCase {
 class AnnotationShown : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(AnnotationShown, PageTextThenVisibleAppearances) {
-    Opened o = open(document(GetParam().annots));
+    OpenedPage o = openFirstPage(document(GetParam().annots));
     ASSERT_TRUE(o.page);
     EXPECT_EQ(text(*o.page), GetParam().expected);
 }
@@ -213,7 +200,7 @@ TEST(AnnotationHostile, AppearanceDrawingItselfStops) {
                            "BT /F1 10 Tf 2 5 Td (Loop) Tj ET /X Do"));
         return annotation(b, "/Subtype /FreeText /AP << /N " + ref(self) + " >>");
     });
-    Opened o = open(bytes);
+    OpenedPage o = openFirstPage(bytes);
     ASSERT_TRUE(o.page);
     EXPECT_EQ(text(*o.page), "PageLoop");
 }
@@ -227,7 +214,7 @@ TEST(AnnotationHostile, HugeNumbersGiveFiniteGlyphs) {
                                  " >>") + " " +
                annotation(b, "/Subtype /FreeText /DA (1e308 Tf) /Contents (Big text)");
     });
-    Opened o = open(bytes);
+    OpenedPage o = openFirstPage(bytes);
     ASSERT_TRUE(o.page);
     for (const pdf::Glyph& g : o.page->glyphs) {
         EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.size) && std::isfinite(g.adv));
@@ -239,7 +226,7 @@ TEST(AnnotationHostile, HugeNumbersGiveFiniteGlyphs) {
 TEST(AnnotationHostile, AnnotsNotAnArray) {
     std::string bytes = pdftest::simpleDocument({{kPageContent, "/Annots 1 0 R"}}, pdftest::kFontResources,
                                                 "[0 0 200 100]", {pdftest::helvetica(), pdftest::courier()});
-    Opened o = open(bytes);
+    OpenedPage o = openFirstPage(bytes);
     ASSERT_TRUE(o.page);
     EXPECT_EQ(text(*o.page), "Page");
 }
@@ -263,7 +250,7 @@ TEST_P(AnnotationPlacement, BoxAfterMatrixFitsTheRect) {
         return annotation(b, std::string("/Subtype /FreeText /Rect ") + c.rect + " /AP << /N " +
                                  ref(b.add(appearance("N", c.form))) + " >>");
     });
-    Opened o = open(bytes);
+    OpenedPage o = openFirstPage(bytes);
     ASSERT_TRUE(o.page);
     ASSERT_EQ(o.page->glyphs.size(), 5u) << text(*o.page);  // "Page", then the appearance's "N"
     const pdf::Glyph& g = o.page->glyphs[4];
@@ -310,7 +297,7 @@ class AnnotationFreeText : public ::testing::TestWithParam<FreeTextCase> {};
 
 TEST_P(AnnotationFreeText, ContentsLaidOutInTheRect) {
     const FreeTextCase& c = GetParam();
-    Opened o = open(document([&c](pdftest::PdfBuilder& b) {
+    OpenedPage o = openFirstPage(document([&c](pdftest::PdfBuilder& b) {
         return annotation(b, std::string("/Subtype /FreeText /Rect [100 30 150 75] ") + c.entries);
     }));
     ASSERT_TRUE(o.page);
@@ -350,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FreeTextCase>& i) { return std::string(i.param.name); });
 
 TEST(AnnotationFreeText, ContentsNotAStringShowsNothing) {
-    Opened o = open(document([](pdftest::PdfBuilder& b) { return annotation(b, "/Subtype /FreeText /Contents 5"); }));
+    OpenedPage o = openFirstPage(document([](pdftest::PdfBuilder& b) { return annotation(b, "/Subtype /FreeText /Contents 5"); }));
     ASSERT_TRUE(o.page);
     EXPECT_EQ(text(*o.page), "Page");
 }
@@ -380,7 +367,7 @@ TEST(AnnotationDraw, ViewGetsAppearancesOverThePage) {
 }
 
 TEST(AnnotationText, AppearanceTextJoinsThePageText) {
-    Opened o = open(document(freeText));
+    OpenedPage o = openFirstPage(document(freeText));
     ASSERT_TRUE(o.page);
     std::string all = o.doc->textUtf8();
     EXPECT_NE(all.find("Page"), std::string::npos) << all;

@@ -6,30 +6,20 @@
 
 #include "api/document.h"
 #include "fixtures/content/test_fonts.h"
+#include "opened_page.h"
 #include "pdf_builder.h"
 
 namespace {
 
 using pdftest::PageSpec;
 
-struct PageRun {
-    std::unique_ptr<pdf::Document> doc;
-    const pdf::PageContent* page = nullptr;
-};
+using PageRun = pdftest::OpenedPage;
 
 // Interprets one page (MediaBox 200 x 100 unless extra entries override) for text.
 PageRun runPage(const std::string& content, const std::string& pageExtra = "", const pdf::Limits& limits = {}) {
-    std::string pdfBytes = pdftest::simpleDocument({PageSpec{content, pageExtra}}, pdftest::kFontResources,
-                                                   "[0 0 200 100]", {pdftest::helvetica(), pdftest::courier()});
-    PageRun r;
-    auto opened = pdf::Document::openMemory(pdfBytes, limits);
-    if (!opened) {
-        ADD_FAILURE() << "test document does not open: " << opened.detail;
-        return r;
-    }
-    r.doc = std::move(opened.value);
-    r.page = &r.doc->pageContent(0);
-    return r;
+    return pdftest::openFirstPage(pdftest::simpleDocument({PageSpec{content, pageExtra}}, pdftest::kFontResources,
+                                                          "[0 0 200 100]", {pdftest::helvetica(), pdftest::courier()}),
+                                  limits);
 }
 
 std::string utf8(const std::u32string& s) {
