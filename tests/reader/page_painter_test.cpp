@@ -2,6 +2,7 @@
 // painted into a bitmap at a fixed scale, pixels read back from the bitmap's memory.
 #include <gtest/gtest.h>
 
+#include "colour_check.h"
 #include "document/loaded_document.h"
 #include "host/hosted_control.h"
 #include "view/font_cache.h"
@@ -82,10 +83,7 @@ TEST(Painter, ClipsOnABitmap) {
     };
     for (const Spot& s : spots) {
         SCOPED_TRACE(s.what);
-        const COLORREF c = page.at(s.x, s.y);
-        EXPECT_NEAR(GetRValue(c), GetRValue(s.colour), 2);
-        EXPECT_NEAR(GetGValue(c), GetGValue(s.colour), 2);
-        EXPECT_NEAR(GetBValue(c), GetBValue(s.colour), 2);
+        expectColourNear(page.at(s.x, s.y), s.colour);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "colour_check.h"
 #include "host/hosted_control.h"
 
 using namespace readertest;
@@ -62,13 +63,7 @@ int bluishPixels(HWND w, RECT r) {
     return n;
 }
 
-// Each channel within `margin` of the colour expected (fractions of 255 round either way).
-void expectColour(HWND w, POINT at, COLORREF want, int margin = 2) {
-    const COLORREF c = pixel(w, at);
-    EXPECT_NEAR(GetRValue(c), GetRValue(want), margin);
-    EXPECT_NEAR(GetGValue(c), GetGValue(want), margin);
-    EXPECT_NEAR(GetBValue(c), GetBValue(want), margin);
-}
+void expectColour(HWND w, POINT at, COLORREF want, int margin = 2) { expectColourNear(pixel(w, at), want, margin); }
 
 void showForScreenshot(HostedControl& host) {
     if (const char* ms = std::getenv("READER_SHOW_MS")) pumpFor(DWORD(std::atoi(ms)), &host.site());
@@ -131,10 +126,7 @@ TEST(View, DrawsJpegImagesUprightAndTurned) {
     for (int pass = 0; pass < 2; ++pass) {
         for (const Spot& s : spots) {
             SCOPED_TRACE(testing::Message() << s.what << ", pass " << pass);
-            const COLORREF c = pixel(host.window(), p.at(s.x, s.y));
-            EXPECT_NEAR(GetRValue(c), GetRValue(s.colour), kMargin);
-            EXPECT_NEAR(GetGValue(c), GetGValue(s.colour), kMargin);
-            EXPECT_NEAR(GetBValue(c), GetBValue(s.colour), kMargin);
+            expectColour(host.window(), p.at(s.x, s.y), s.colour, kMargin);
         }
         settle(host);
     }
