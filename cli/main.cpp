@@ -1,9 +1,7 @@
-// pdftext: writes the text of a PDF as UTF-8, to a file or to standard output.
-//
-// Exit status: 0 done, 1 the input could not be read as a PDF, 2 usage error, 3 the output
-// could not be written, 4 the engine gave up on something it should have reported as damage.
+// pdftext: writes the text of PDFs as UTF-8, to a file, to standard output, or with -o into a
+// folder, several files at once. Exit statuses: exit_status.h.
+#include <csignal>
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -11,19 +9,12 @@
 #include <malloc.h>
 #endif
 
-#include "api/document.h"
-#include "extract.h"
+#include "batch.h"
+#include "convert.h"
+#include "exit_status.h"
 #include "options.h"
-#include "output_file.h"
-#include "progress.h"
 
 namespace {
-
-constexpr int kExitOk = 0;
-constexpr int kExitBadInput = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitWriteFailed = 3;
-constexpr int kExitInternal = 4;
 
 // Pages are extracted one after another, each freeing about what the next one takes again.
 // Freed memory up to this much stays with the process instead of going back to the system,
@@ -43,45 +34,6 @@ void tuneAllocator() {
 #endif
 }
 
-int run(const cli::Options& opt) {
-    auto opened = pdf::Document::openFile(opt.input);
-    if (!opened) {
-        std::string message = pdf::describe(opened.error);
-        if (!opened.detail.empty()) message += " (" + opened.detail + ")";
-        std::fprintf(stderr, "pdftext: %s: %s\n", opt.input.c_str(), message.c_str());
-        return kExitBadInput;
-    }
-    pdf::Document& doc = *opened.value;
-    const cli::PageRange range{opt.firstPage, opt.lastPage};
-    std::string error;
-    if (!cli::checkRange(doc, range, error)) {
-        std::fprintf(stderr, "pdftext: %s: %s\n", opt.input.c_str(), error.c_str());
-        return kExitBadInput;
-    }
-
-    // Pages are written as they are extracted: a long document is never held whole.
-    cli::ProgressLine progress;
-    if (opt.output.empty()) {
-        auto write = [](const std::string& bytes) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-        };
-        if (!cli::extractText(doc, range, progress, write) || std::fflush(stdout) != 0) {
-            progress.erase();
-            std::perror("pdftext: standard output");
-            return kExitWriteFailed;
-        }
-        return kExitOk;
-    }
-    cli::OutputFile out(opt.output);
-    auto write = [&out](const std::string& bytes) { return out.write(bytes); };
-    if (!cli::extractText(doc, range, progress, write) || !out.commit()) {
-        progress.erase();
-        std::fprintf(stderr, "pdftext: %s\n", out.error().c_str());
-        return kExitWriteFailed;
-    }
-    return kExitOk;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,18 +42,20 @@ int main(int argc, char** argv) {
     auto opt = cli::parseOptions(args, error);
     if (!opt) {
         std::fprintf(stderr, "pdftext: %s\n%s", error.c_str(), cli::usageText());
-        return kExitUsage;
+        return cli::kExitUsage;
     }
     if (opt->help) {
         std::fputs(cli::usageText(), stdout);
-        return kExitOk;
+        return cli::kExitOk;
     }
     tuneAllocator();
-    try {
-        return run(*opt);
-    } catch (const std::exception& e) {
-        // The engine reports damage as warnings or typed errors; anything thrown is a fault.
-        std::fprintf(stderr, "pdftext: %s: internal error: %s\n", opt->input.c_str(), e.what());
-        return kExitInternal;
-    }
+#if defined(SIGXFSZ)
+    // Past the file size limit a write fails like one to a full disk and is reported as such,
+    // with the temporary removed, instead of the process being killed over it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    if (!opt->outputDir.empty()) return cli::convertAll(*opt);
+    const cli::Outcome outcome = cli::convert(*opt, opt->inputs.front(), opt->output, /*progress=*/true);
+    if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
+    return outcome.status;
 }

@@ -7,10 +7,14 @@
 namespace cli {
 
 struct Options {
-    std::string input;
-    std::string output;      // empty: write to stdout
+    std::vector<std::string> inputs;
+    std::string output;      // one input: the text file, empty for stdout
+    std::string outputDir;   // -o DIR: each input's text goes to DIR/NAME.txt
     int firstPage = 0;       // 1-based, inclusive; 0 means "from the first page"
     int lastPage = 0;        // 1-based, inclusive; 0 means "to the last page"
+    std::string password;    // user or owner password, as typed (UTF-8)
+    bool layout = false;     // physical layout instead of reading order
+    int jobs = 0;            // files converted at once; 0: one per core
     bool help = false;
 };
 

@@ -15,7 +15,7 @@ constexpr int kShowFromPages = 50;
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 }  // namespace
 
-ProgressLine::ProgressLine() : enabled_(isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+ProgressLine::ProgressLine(bool wanted) : enabled_(wanted && isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
 
 ProgressLine::~ProgressLine() { erase(); }
 

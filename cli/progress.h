@@ -7,7 +7,8 @@ namespace cli {
 
 class ProgressLine {
 public:
-    ProgressLine();
+    // wanted: the caller's choice (one file at a time); a terminal on stderr is needed as well.
+    explicit ProgressLine(bool wanted = true);
     ~ProgressLine();  // erases the line if one was drawn
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;

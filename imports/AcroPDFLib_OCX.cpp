@@ -7,7 +7,8 @@
 
 namespace {
 
-// Source text and line of the check on an empty DefaultDispatch.
+// Source text and line of the check on an empty DefaultDispatch: fixed by the program's
+// documented behaviour (its report table), not by where the check sits in this file.
 constexpr const char* kOcxSource = __FILE__;
 constexpr int kDefaultDispatchCheckLine = 96;
 
@@ -48,6 +49,7 @@ namespace Acropdflib_tlb {
 
 DISPID TAcroPDF::EventDispIDs[2] = {kDispidOnError, kDispidOnMessage};
 
+// The values of this record (version 300, flags 0) are the program's documented behaviour.
 TControlData TAcroPDF::CControlData = {
     CLSID_AcroPDF,
     DIID__IAcroAXDocShimEvents,

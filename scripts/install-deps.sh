@@ -8,12 +8,21 @@ PKGS=(
   # native and Windows cross toolchains
   cmake ninja-build g++ clang libclang-rt-14-dev googletest zlib1g-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  # the Windows installer (makensis)
+  nsis
   # Wine and a headless display
-  wine wine32:i386 wine64 qemu-user-static xvfb xauth x11-apps imagemagick xdotool locales fonts-arphic-uming fonts-arphic-ukai
+  wine wine32:i386 wine64 xvfb xauth x11-apps imagemagick xdotool locales fonts-arphic-uming fonts-arphic-ukai
+  # 32-bit Wine where the kernel runs no 32-bit code: scripts/run-i386.sh hands it to the emulator
+  qemu-user-static
+  # faces the reader's view asks for (Arial, Times New Roman, Courier New: cmake/wine-run.sh maps
+  # them onto these metric-compatible ones) and Marlett, which draws Wine's window title buttons
+  fonts-liberation2 fonts-wine
   # engine data (only cMap/ of poppler-data is used) and the glyph list
   poppler-data aglfn fonts-urw-base35
   # peers for comparison and fixture generation
-  poppler-utils mupdf-tools qpdf ghostscript libreoffice-writer-nogui python3
+  poppler-utils mupdf-tools qpdf ghostscript groff-base libreoffice-writer-nogui python3
+  # ReportLab: generated CJK tables drawn with non-embedded CID fonts
+  python3-reportlab
   # peak memory in the benchmark (/usr/bin/time -v)
   time
 )
@@ -26,20 +35,15 @@ for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${#missing[@]} packages: ${missing[*]}"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# Code page 950 under Wine comes from this locale. locale-gen rebuilds the whole locale archive
+# from /etc/locale.gen (the locales package runs it when it is installed or upgraded), so the
+# locale is listed there rather than made on the side.
+grep -qx 'zh_TW.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'zh_TW.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
 if ! locale -a 2>/dev/null | grep -qi '^zh_TW.utf8$'; then
-  $SUDO localedef -i zh_TW -f UTF-8 zh_TW.UTF-8 || true
-fi
-
-# Some kernels (micro-VMs) cannot run 32-bit x86 programs, and Wine's loader is one. There the
-# emulator takes them, through the kernel's binary-format table.
-if ! /usr/lib/wine/wine --version >/dev/null 2>&1 && [ -x /usr/bin/qemu-i386-static ]; then
-  bf=/proc/sys/fs/binfmt_misc
-  [ -e $bf/register ] || $SUDO mount -t binfmt_misc binfmt_misc $bf || true
-  if [ -e $bf/register ] && [ ! -e $bf/qemu-i386 ]; then
-    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' |
-      $SUDO tee $bf/register >/dev/null || true
-  fi
+  $SUDO locale-gen
+  locale -a | grep -qi '^zh_TW.utf8$' || { echo "install-deps: the zh_TW.UTF-8 locale could not be made" >&2; exit 1; }
 fi

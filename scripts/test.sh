@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-source scripts/wine-arch.sh
 
 status=0
 step() { echo; echo "== $*"; }
@@ -27,7 +26,7 @@ step "Windows 32-bit build"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32
 test_preset=win32
-if ! native_i386; then
+if ! scripts/run-i386.sh --check; then
   echo "32-bit code runs only under emulation here: Windows tests run on the x86_64 build"
   test_preset=win64
   cmake --preset win64 >/dev/null

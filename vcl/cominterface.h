@@ -8,7 +8,8 @@
 
 #include "olecheck.h"
 
-// Source text and lines that the two checks of the holder report.
+// Source text and lines that the two checks of the holder report. The lines are fixed by the
+// program's documented behaviour (its report table), not by where the checks sit in this file.
 constexpr const char* kComInterfaceSource = __FILE__;
 // Line shown when a filled holder is handed out to be written into.
 constexpr int kComInterfaceNotEmptyLine = 2900;

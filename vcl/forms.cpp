@@ -5,6 +5,7 @@
 #include "application.h"
 #include "formstream.h"
 #include "resource.h"
+#include "screendc.h"
 
 namespace {
 
@@ -27,21 +28,19 @@ void RegisterFormClass() {
     done = true;
 }
 
-int ScreenPixelsPerInch() {
-    HDC dc = GetDC(nullptr);
-    int ppi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+// The screen's vertical resolution, which the stored layouts' PixelsPerInch is compared with.
+int FormPixelsPerInch() {
+    const int ppi = ScreenPixelsPerInch().y;
     return ppi > 0 ? ppi : kDesignPixelsPerInch;
 }
 
 // Height in pixels of "0" drawn in the font, as the layout's TextHeight measures it.
 int MeasureTextHeight(HFONT font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    ScreenDC dc;
+    HGDIOBJ old = SelectObject(dc.Get(), font);
     SIZE sz{};
-    GetTextExtentPoint32A(dc, "0", 1, &sz);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    GetTextExtentPoint32A(dc.Get(), "0", 1, &sz);
+    SelectObject(dc.Get(), old);
     return sz.cy;
 }
 
@@ -147,7 +146,7 @@ void TCustomForm::LoadRecord(const TObjectRecord& root) {
 }
 
 bool TCustomForm::ScaleForScreen() {
-    int screen = ScreenPixelsPerInch();
+    int screen = FormPixelsPerInch();
     bool rescaled = screen != pixelsPerInch_;
     if (rescaled) {
         fontHeight_ = MulDiv(fontHeight_, screen, pixelsPerInch_);

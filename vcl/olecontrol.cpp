@@ -2,24 +2,19 @@
 
 #include "application.h"
 #include "formstream.h"
+#include "screendc.h"
 
 namespace {
 
-// HIMETRIC units (0.01 mm) per inch: the control's extent is given in them.
-constexpr int kHimetricPerInch = 2540;
-
 SIZEL PixelsToHimetric(int width, int height) {
-    HDC dc = GetDC(nullptr);
-    int dx = GetDeviceCaps(dc, LOGPIXELSX), dy = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return SIZEL{MulDiv(width, kHimetricPerInch, dx), MulDiv(height, kHimetricPerInch, dy)};
+    const ScreenResolution ppi = ScreenPixelsPerInch();
+    return SIZEL{MulDiv(width, kHimetricPerInch, ppi.x), MulDiv(height, kHimetricPerInch, ppi.y)};
 }
 
 // A stream over a copy of the stored bytes, positioned at its start.
 TComInterface<IStream> StreamOver(const std::string& bytes) {
-    IStream* raw = nullptr;
-    OleCheck(CreateStreamOnHGlobal(nullptr, TRUE, &raw));
-    TComInterface<IStream> stream(raw);
+    TComInterface<IStream> stream;
+    OleCheck(CreateStreamOnHGlobal(nullptr, TRUE, stream.OutParam()));
     ULONG written = 0;
     OleCheck(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written));
     LARGE_INTEGER zero = {};
@@ -31,13 +26,13 @@ TComInterface<IStream> StreamOver(const std::string& bytes) {
 
 TOleControl::TOleControl(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
-    site_ = new OleSite(this);
+    site_ = TComInterface<OleSite>(new OleSite(this));
 }
 
 TOleControl::~TOleControl() {
     ReleaseControl();
-    site_->Detach();
-    site_->Release();
+    site_.Get()->Detach();
+    site_.Reset();
     if (counted_ && controlData_) --controlData_->InstanceCount;
 }
 
@@ -46,10 +41,9 @@ void TOleControl::ReleaseControl() {
     inPlaceObject_.Reset();
     activeObject_.Reset();
     if (sink_) {
-        sink_->Disconnect();
-        sink_->Detach();
-        sink_->Release();
-        sink_ = nullptr;
+        sink_.Get()->Disconnect();
+        sink_.Get()->Detach();
+        sink_.Reset();
     }
     if (oleObject_) {
         oleObject_.Get()->Close(OLECLOSE_NOSAVE);
@@ -67,22 +61,24 @@ void TOleControl::InitializeControl() {
     ++controlData_->InstanceCount;
     counted_ = true;
 
-    IOleObject* obj = nullptr;
+    TComInterface<IOleObject> obj;
     HRESULT hr = CoCreateInstance(controlData_->ClassID, nullptr,
                                   CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IOleObject,
-                                  reinterpret_cast<void**>(&obj));
+                                  reinterpret_cast<void**>(obj.OutParam()));
     if (FAILED(hr) || !obj) throw EOleSysError(OleErrorMessage(hr), hr);
-    oleObject_ = TComInterface<IOleObject>(obj);
+    oleObject_ = std::move(obj);
 
     OleCheck(oleObject_.Get()->GetMiscStatus(DVASPECT_CONTENT, &miscStatus_));
     if (miscStatus_ & OLEMISC_SETCLIENTSITEFIRST) {
-        OleCheck(oleObject_.Get()->SetClientSite(site_));
+        OleCheck(oleObject_.Get()->SetClientSite(site_.Get()));
         clientSiteSet_ = true;
     }
     OleCheck(oleObject_.Get()->QueryInterface(IID_IPersistStreamInit,
                                               reinterpret_cast<void**>(persist_.OutParam())));
-    SIZEL extent = {};
-    OleCheck(oleObject_.Get()->GetExtent(DVASPECT_CONTENT, &extent));
+    // The control must answer GetExtent while the form loads (a failure ends the creation); the
+    // size itself is not taken: the form's bounds decide it, handed over by SetExtent in CreateWnd.
+    SIZEL ignoredExtent = {};
+    OleCheck(oleObject_.Get()->GetExtent(DVASPECT_CONTENT, &ignoredExtent));
 }
 
 void TOleControl::SetControlDataBytes(const std::string& bytes) {
@@ -100,7 +96,7 @@ void TOleControl::CompleteCreation() {
         OleCheck(persist_.Get()->InitNew());
     }
     if (!clientSiteSet_) {
-        OleCheck(oleObject_.Get()->SetClientSite(site_));
+        OleCheck(oleObject_.Get()->SetClientSite(site_.Get()));
         clientSiteSet_ = true;
     }
     OleCheck(oleObject_.Get()->QueryInterface(IID_IOleControl,
@@ -108,8 +104,8 @@ void TOleControl::CompleteCreation() {
     OleCheck(oleObject_.Get()->QueryInterface(IID_IDispatch,
                                               reinterpret_cast<void**>(dispatch_.OutParam())));
     if (controlData_->EventCount > 0) {
-        sink_ = new OleEventSink(this, controlData_->EventIID);
-        sink_->Connect(oleObject_.Get());
+        sink_ = TComInterface<OleEventSink>(new OleEventSink(this, controlData_->EventIID));
+        sink_.Get()->Connect(oleObject_.Get());
     }
 }
 
@@ -138,7 +134,7 @@ void TOleControl::CreateWnd() {
     RECT pos = BoundsRect();
     SIZEL extent = PixelsToHimetric(Width(), Height());
     oleObject_.Get()->SetExtent(DVASPECT_CONTENT, &extent);
-    if (FAILED(oleObject_.Get()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0,
+    if (FAILED(oleObject_.Get()->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.Get(), 0,
                                         ParentHandle(), &pos)))
         throw EOleError("OLE control activation failed");
     HWND w = nullptr;
@@ -163,7 +159,7 @@ void TOleControl::DestroyWnd() {
 void TOleControl::UIActivate() {
     if (uiActive_ || !oleObject_ || !HandleAllocated()) return;
     RECT pos = BoundsRect();
-    oleObject_.Get()->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_, 0, ParentHandle(), &pos);
+    oleObject_.Get()->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site_.Get(), 0, ParentHandle(), &pos);
 }
 
 void TOleControl::SetFocus() {

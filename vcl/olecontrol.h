@@ -94,8 +94,8 @@ private:
     // OleEventHost
     void OleEventFired(DISPID id) noexcept override;
 
-    OleSite* site_ = nullptr;
-    OleEventSink* sink_ = nullptr;
+    TComInterface<OleSite> site_;
+    TComInterface<OleEventSink> sink_;
     TComInterface<IOleObject> oleObject_;
     TComInterface<IPersistStreamInit> persist_;
     TComInterface<IOleControl> oleControl_;

@@ -6,29 +6,22 @@ OleEventSink::OleEventSink(OleEventHost* host, const IID& eventIid)
 OleEventSink::~OleEventSink() { Disconnect(); }
 
 bool OleEventSink::Connect(IUnknown* control) {
-    if (point_ || !control) return point_ != nullptr;
-    IConnectionPointContainer* cpc = nullptr;
+    if (point_ || !control) return point_.IsBound();
+    TComInterface<IConnectionPointContainer> cpc;
     if (FAILED(control->QueryInterface(IID_IConnectionPointContainer,
-                                       reinterpret_cast<void**>(&cpc))) || !cpc)
+                                       reinterpret_cast<void**>(cpc.OutParam()))) || !cpc)
         return false;
-    IConnectionPoint* cp = nullptr;
-    HRESULT hr = cpc->FindConnectionPoint(eventIid_, &cp);
-    cpc->Release();
-    if (FAILED(hr) || !cp) return false;
-    if (FAILED(cp->Advise(static_cast<IDispatch*>(this), &cookie_))) {
-        cp->Release();
-        return false;
-    }
-    point_ = cp;
+    TComInterface<IConnectionPoint> cp;
+    if (FAILED(cpc.Get()->FindConnectionPoint(eventIid_, cp.OutParam())) || !cp) return false;
+    if (FAILED(cp.Get()->Advise(static_cast<IDispatch*>(this), &cookie_))) return false;
+    point_ = std::move(cp);
     return true;
 }
 
 void OleEventSink::Disconnect() {
     if (!point_) return;
-    IConnectionPoint* cp = point_;
-    point_ = nullptr;
-    cp->Unadvise(cookie_);
-    cp->Release();
+    TComInterface<IConnectionPoint> cp = std::move(point_);
+    cp.Get()->Unadvise(cookie_);
 }
 
 STDMETHODIMP OleEventSink::QueryInterface(REFIID riid, void** ppv) {

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <ocidl.h>
 
+#include "cominterface.h"
+
 class OleEventHost {
 public:
     virtual ~OleEventHost() = default;
@@ -36,6 +38,6 @@ private:
     LONG refs_ = 1;
     OleEventHost* host_;
     IID eventIid_;
-    IConnectionPoint* point_ = nullptr;
+    TComInterface<IConnectionPoint> point_;
     DWORD cookie_ = 0;
 };

@@ -1,18 +1,6 @@
 #include "olesite.h"
 
-namespace {
-
-// HIMETRIC units (0.01 mm) per inch, for TransformCoords.
-constexpr int kHimetricPerInch = 2540;
-
-int ScreenDpi(bool horizontal) {
-    HDC dc = GetDC(nullptr);
-    int dpi = GetDeviceCaps(dc, horizontal ? LOGPIXELSX : LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-    return dpi;
-}
-
-}  // namespace
+#include "screendc.h"
 
 OleSite::OleSite(OleSiteHost* host) : host_(host) {}
 
@@ -109,13 +97,13 @@ STDMETHODIMP OleSite::GetExtendedControl(IDispatch** d) {
 
 STDMETHODIMP OleSite::TransformCoords(POINTL* himetric, POINTF* container, DWORD flags) {
     if (!himetric || !container) return E_POINTER;
-    int dx = ScreenDpi(true), dy = ScreenDpi(false);
+    const ScreenResolution ppi = ScreenPixelsPerInch();
     if (flags & XFORMCOORDS_HIMETRICTOCONTAINER) {
-        container->x = static_cast<float>(MulDiv(himetric->x, dx, kHimetricPerInch));
-        container->y = static_cast<float>(MulDiv(himetric->y, dy, kHimetricPerInch));
+        container->x = static_cast<float>(MulDiv(himetric->x, ppi.x, kHimetricPerInch));
+        container->y = static_cast<float>(MulDiv(himetric->y, ppi.y, kHimetricPerInch));
     } else if (flags & XFORMCOORDS_CONTAINERTOHIMETRIC) {
-        himetric->x = MulDiv(static_cast<int>(container->x), kHimetricPerInch, dx);
-        himetric->y = MulDiv(static_cast<int>(container->y), kHimetricPerInch, dy);
+        himetric->x = MulDiv(static_cast<int>(container->x), kHimetricPerInch, ppi.x);
+        himetric->y = MulDiv(static_cast<int>(container->y), kHimetricPerInch, ppi.y);
     } else {
         return E_INVALIDARG;
     }

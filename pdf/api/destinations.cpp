@@ -8,7 +8,7 @@
 #include "api/document_impl.h"
 #include "content/page_geometry.h"
 #include "content/text_string.h"
-#include "text/unicode.h"
+#include "core/unicode.h"
 
 namespace pdf {
 namespace {
@@ -28,7 +28,7 @@ bool sameName(const std::string& key, const std::string& wanted) {
     if (key == wanted) return true;
     bool plain = true;
     for (char c : key) plain = plain && uint8_t(c) < 0x80;
-    return !plain && text::toUtf8(content::decodeTextString(key)) == wanted;
+    return !plain && toUtf8(content::decodeTextString(key)) == wanted;
 }
 
 class NameTreeSearch {

@@ -23,9 +23,9 @@ const std::vector<PageRecord>& Document::Impl::pageList() {
 Document::Document(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Document::~Document() = default;
 
-OpenResult<Document> Document::openMemory(std::string bytes, const Limits& limits) {
+OpenResult<Document> Document::openMemory(std::string bytes, const Limits& limits, const std::string& password) {
     OpenResult<Document> result;
-    OpenResult<PdfFile> file = PdfFile::open(std::make_shared<const std::string>(std::move(bytes)), limits);
+    OpenResult<PdfFile> file = PdfFile::open(std::make_shared<const std::string>(std::move(bytes)), limits, password);
     if (!file) {
         result.error = file.error == OpenError::None ? OpenError::Damaged : file.error;
         result.detail = file.detail;
@@ -37,7 +37,8 @@ OpenResult<Document> Document::openMemory(std::string bytes, const Limits& limit
     return result;
 }
 
-OpenResult<Document> Document::openFile(const std::string& path, const Limits& limits) {
+OpenResult<Document> Document::openFile(const std::string& path, const Limits& limits,
+                                        const std::string& password) {
     // Read straight into one buffer of the file's size: going through a string stream would
     // hold the file twice while it is copied out.
     std::ifstream in(path, std::ios::binary);
@@ -64,7 +65,7 @@ OpenResult<Document> Document::openFile(const std::string& path, const Limits& l
         result.detail = path;
         return result;
     }
-    return openMemory(std::move(bytes), limits);
+    return openMemory(std::move(bytes), limits, password);
 }
 
 int Document::pageCount() { return static_cast<int>(impl_->pageList().size()); }

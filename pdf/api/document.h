@@ -1,36 +1,44 @@
 // The engine's public interface: open a document, ask for pages, their glyphs and their text.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "api/destinations.h"
-#include "api/draw.h"
-#include "api/glyph.h"
-#include "core/limits.h"
-#include "core/status.h"
+// Front ends see the engine through this folder only (pdf/CMakeLists.txt): what they need from
+// below it is reached by relative paths, and so re-exported from here.
+#include "../core/limits.h"
+#include "../core/status.h"
+#include "../model/draw.h"
+#include "../model/glyph.h"
+#include "../model/page.h"
+#include "destinations.h"
 
 namespace pdf {
 
-struct PageInfo {
-    float width = 0, height = 0;  // display size in points (crop box, after rotation)
-    int rotate = 0;               // 0, 90, 180 or 270
+// How a page's text is set out.
+enum class TextLayout {
+    Reading,   // in reading order: columns one after the other, blocks apart by an empty line
+    Physical,  // as placed on the page: blanks keep a table's columns in line in a fixed-width font
 };
 
-// Everything the text stages need from one page.
-struct PageContent {
-    PageInfo info;
-    std::vector<Glyph> glyphs;
-    std::vector<std::u32string> actualTexts;  // replacement texts referenced by Glyph::actualText
-    std::vector<std::string> fonts;           // names of the fonts referenced by Glyph::font
+// Which pages the document text covers and how they are set out.
+struct TextOptions {
+    int firstPage = 0;        // 0-based, inclusive
+    int lastPage = INT_MAX;   // 0-based, inclusive; past the end means to the last page
+    TextLayout layout = TextLayout::Reading;
 };
 
 class Document {
 public:
-    static OpenResult<Document> openFile(const std::string& path, const Limits& limits = {});
-    static OpenResult<Document> openMemory(std::string bytes, const Limits& limits = {});
+    // password: UTF-8 text, tried as the user and as the owner password of an encrypted file
+    // (prepared as its revision requires); the empty password is always tried too.
+    static OpenResult<Document> openFile(const std::string& path, const Limits& limits = {},
+                                         const std::string& password = {});
+    static OpenResult<Document> openMemory(std::string bytes, const Limits& limits = {},
+                                           const std::string& password = {});
     ~Document();
 
     // Counting pages walks the page tree (cycle-guarded) but interprets no content.
@@ -42,16 +50,17 @@ public:
     // Sends the page's glyphs, paths and images to sink, in content order (not cached).
     void drawPage(int index, ContentSink& sink);
 
-    // Text of one page, lines ended with "\r\n", UTF-32 / UTF-8.
-    std::u32string pageText(int index);
-    // Whole document: each page's text, one empty line between two non-empty pages.
-    // progress(done, total) is called after each page and may return false to stop.
-    std::u16string textUtf16(const std::function<bool(int, int)>& progress = {});
-    std::string textUtf8(const std::function<bool(int, int)>& progress = {});
+    // Text of one page, lines ended with "\r\n".
+    std::u32string pageText(int index, TextLayout layout = TextLayout::Reading);
+    // The pages of options (the whole document by default): each page's text, one empty line
+    // between two non-empty pages. progress(done, total) counts the pages of the range; it is
+    // called after each page and may return false to stop.
+    std::u16string textUtf16(const std::function<bool(int, int)>& progress = {}, const TextOptions& options = {});
+    std::string textUtf8(const std::function<bool(int, int)>& progress = {}, const TextOptions& options = {});
     // The same bytes as textUtf8, handed to write one page at a time so that the whole text is
     // never held; write returning false stops, and so does progress. False when stopped.
     bool writeTextUtf8(const std::function<bool(const std::string&)>& write,
-                       const std::function<bool(int, int)>& progress = {});
+                       const std::function<bool(int, int)>& progress = {}, const TextOptions& options = {});
 
     const std::vector<std::string>& warnings() const;
 
@@ -65,7 +74,7 @@ private:
     // Pages' text joined, handed to piece in order (a page, or the separator before it); pages
     // not already cached are released after use to bound memory. False when stopped.
     bool documentText(const std::function<bool(const std::u32string&)>& piece,
-                      const std::function<bool(int, int)>& progress);
+                      const std::function<bool(int, int)>& progress, const TextOptions& options);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -111,7 +111,7 @@ uint32_t fromKind(ColourSpace::Kind k, const float* c, int n) {
     case ColourSpace::Pattern:
     case ColourSpace::Indexed: break;
     }
-    return 0x808080;
+    return kStandInRgb;
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ uint32_t initialColour(const ColourSpace& cs) {
         const float black[4] = {0, 0, 0, 1};
         return toRgb(cs, black, 4);
     }
-    if (cs.kind == ColourSpace::Pattern) return 0x808080;
+    if (cs.kind == ColourSpace::Pattern) return kStandInRgb;
     const float zero[4] = {0, 0, 0, 0};
     return toRgb(cs, zero, cs.comps);
 }

@@ -31,6 +31,10 @@ struct ColourSpace {
     static ColourSpace gray() { return {}; }
 };
 
+// What a colour that cannot be converted (a pattern, a space without a usable base) is shown
+// as: mid grey, which stays visible on white paper and on dark fills alike.
+constexpr uint32_t kStandInRgb = 0x808080;
+
 // Resolves a colour space operand or /ColorSpace entry. `named` is the resources' /ColorSpace
 // dictionary (may be null) for names that are not device spaces. Unknown spaces become Gray.
 ColourSpace parseColourSpace(PdfFile& file, const Object& cs, const Dict* named);

@@ -39,7 +39,8 @@ unsigned sampleAt(const uint8_t* row, std::size_t index, int bpc) {
 }  // namespace
 
 ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
-                       const Matrix& ctm, const std::function<void(const std::string&)>& warn) {
+                       const Matrix& ctm, uint64_t& pixelsLeft,
+                       const std::function<void(const std::string&)>& warn) {
     ImagePaint paint;
     paint.m[0] = float(ctm.a); paint.m[1] = float(ctm.b); paint.m[2] = float(ctm.c);
     paint.m[3] = float(ctm.d); paint.m[4] = float(ctm.e); paint.m[5] = float(ctm.f);
@@ -66,6 +67,11 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     }
     if (uint64_t(w) * uint64_t(h) > kMaxImagePixels) {
         warn("image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels shown as a box");
+        return paint;
+    }
+    if (uint64_t(w) * uint64_t(h) > pixelsLeft) {
+        warn("page's image budget spent: image of " + std::to_string(w) + "x" + std::to_string(h) +
+             " pixels shown as a box");
         return paint;
     }
 
@@ -115,6 +121,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     }
 
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    pixelsLeft -= pixels;
     paint.rgb.resize(pixels * 3);
     if (mask) paint.alpha.resize(pixels);
     const uint8_t fr = uint8_t(fill >> 16), fg = uint8_t(fill >> 8), fb = uint8_t(fill);

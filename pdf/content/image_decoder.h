@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "api/draw.h"
+#include "model/draw.h"
 #include "content/matrix.h"
 #include "core/file.h"
 
@@ -17,9 +17,11 @@ constexpr uint64_t kMaxImagePixels = 8u << 20;
 
 // `image` is a stream whose dictionary uses full key names. `colourSpaces` is the resources'
 // /ColorSpace dictionary (may be null); `fill` paints stencil masks. Never throws: what cannot
-// be decoded gives a paint with empty rgb (a placeholder) and a warning.
+// be decoded gives a paint with empty rgb (a placeholder) and a warning. `pixelsLeft` is what
+// is left of the page's image budget; the pixels decoded are taken from it.
 ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
-                       const Matrix& ctm, const std::function<void(const std::string&)>& warn);
+                       const Matrix& ctm, uint64_t& pixelsLeft,
+                       const std::function<void(const std::string&)>& warn);
 
 }  // namespace content
 }  // namespace pdf

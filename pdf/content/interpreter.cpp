@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/content_source.h"
 #include "content/image_decoder.h"
 #include "content/interpreter_frame.h"
 #include "content/operator_code.h"
@@ -13,8 +14,10 @@ namespace pdf {
 namespace content {
 namespace {
 
-// Operands one operator can take: scn in a 32-colorant DeviceN space plus a pattern name.
-// More than this on the stack is garbage between operators.
+// Components of one colour: DeviceN spaces have at most 32 colorants.
+constexpr int kMaxColourComponents = 32;
+// Operands one operator can take: scn with the most components plus a pattern name, with room
+// to spare. More than this on the stack is garbage between operators.
 constexpr std::size_t kMaxOperands = 64;
 // Saved graphics states (q) inside each other; real files stay far below.
 constexpr std::size_t kMaxSaveDepth = 1024;
@@ -22,40 +25,37 @@ constexpr std::size_t kMaxSaveDepth = 1024;
 constexpr std::size_t kMaxMarkedDepth = 256;
 // Points in one path; beyond this the path is dropped (a view cannot show it usefully).
 constexpr std::size_t kMaxPathPoints = 1u << 20;
-// Warnings kept per page run; a damaged stream would otherwise repeat one for every operator.
-constexpr std::size_t kMaxWarnings = 100;
 // Entries of one dash array; longer ones are damage (a view repeats at most a few).
 constexpr std::size_t kMaxDashEntries = 32;
+// Miter limits above this join like this one at any line width a page can show; larger values
+// are damage that would only overflow the drawing side's arithmetic.
+constexpr double kMaxMiterLimit = 1e4;
+// Inline images up to these sizes have their data length computed when unfiltered; past them
+// (or without a usable size) the parser searches for EI instead.
+constexpr int64_t kMaxInlineImageSide = 1 << 24;
+constexpr int64_t kMaxBitsPerComponent = 16;
 
 }  // namespace
 
 Interpreter::Interpreter(PdfFile& file, FontCache& fonts, ContentSink& sink, bool drawing)
-    : file_(file), fonts_(fonts), sink_(sink), drawing_(drawing), limits_(file.limits()) {}
+    : file_(file), fonts_(fonts), sink_(sink), drawing_(drawing), limits_(file.limits()) {
+    contentMemory_.limit = limits_.maxContentBuffered;
+    imagePixelsLeft_ = limits_.maxImagePixelsPerPage;
+}
 
 void Interpreter::warn(const std::string& message) {
-    if (warnings_.size() < kMaxWarnings) warnings_.push_back(message);
-    else if (warnings_.size() == kMaxWarnings) warnings_.push_back("further content warnings suppressed");
+    if (warnings_.size() < limits_.maxWarnings) warnings_.push_back(message);
+    else if (warnings_.size() == limits_.maxWarnings) warnings_.push_back("further content warnings suppressed");
 }
 
 void Interpreter::runPage(const Object& contents, const Object& resources, const Matrix& toDisplay) {
     gs_ = GraphicsState();
     gs_.ctm = toDisplay;
+    imagePixelsLeft_ = limits_.maxImagePixelsPerPage;
     Object c = file_.resolve(contents);
-    std::string data;
-    if (c.isStream()) {
-        data = file_.decode(c);
-    } else if (c.isArray()) {
-        // An array of streams is one stream: a token may even span two of them.
-        for (const Object& part : c.array()) {
-            Object s = file_.resolve(part);
-            if (!s.isStream()) continue;
-            if (!data.empty()) data += '\n';
-            data += file_.decode(s);
-        }
-    } else if (!c.isNull()) {
-        warn("page /Contents is neither a stream nor an array");
-    }
-    runStream(data, file_.resolve(resources), 0);
+    if (!c.isStream() && !c.isArray() && !c.isNull()) warn("page /Contents is neither a stream nor an array");
+    ContentSource source(file_, c);
+    runStream(source, file_.resolve(resources), 0);
     while (!marked_.empty()) endMarked();
     // Clips set outside any q end with the page: annotations are drawn over all of it.
     restoreSink(0);
@@ -70,7 +70,7 @@ const Dict* Interpreter::resources(int which) {
     return f.sub[which].isDict() ? &f.sub[which].dict() : nullptr;
 }
 
-void Interpreter::runStream(std::string_view data, const Object& resources, int depth) {
+void Interpreter::runStream(ByteSource& source, const Object& resources, int depth) {
     Frame frame;
     frame.resources = resources.isDict() ? resources : Object::null();
     frame.stackFloor = stack_.size();
@@ -80,7 +80,7 @@ void Interpreter::runStream(std::string_view data, const Object& resources, int 
     const std::size_t ignoredAtEntry = ignoredSaves_;
     const std::size_t markedAtEntry = marked_.size();
 
-    Parser parser(data, ParseMode::Content, limits_, [this](const std::string& m) { warn(m); });
+    Parser parser(source, ParseMode::Content, limits_, [this](const std::string& m) { warn(m); }, contentMemory_);
     Item item;
     while (!stopped_ && parser.next(item)) {
         if (item.kind == Item::Kind::Object) {
@@ -235,9 +235,10 @@ void Interpreter::execute(uint32_t code) {
     // Paths.
     case op("m"): if (take(2)) pathPoint(PathPoint::Move, num(0), num(1)); break;
     case op("l"): if (take(2)) pathPoint(PathPoint::Line, num(0), num(1)); break;
-    case op("c"): if (take(6)) curve(num(0), num(1), num(2), num(3), num(4), num(5), false, false); break;
-    case op("v"): if (take(4)) curve(0, 0, num(0), num(1), num(2), num(3), true, false); break;
-    case op("y"): if (take(4)) curve(num(0), num(1), num(2), num(3), num(2), num(3), false, true); break;
+    case op("c"): if (take(6)) curve(num(0), num(1), num(2), num(3), num(4), num(5), false); break;
+    case op("v"): if (take(4)) curve(0, 0, num(0), num(1), num(2), num(3), true); break;
+    // y: the second control point is the end point itself.
+    case op("y"): if (take(4)) curve(num(0), num(1), num(2), num(3), num(2), num(3), false); break;
     case op("h"): pathPoint(PathPoint::Close, 0, 0); break;
     case op("re"):
         if (take(4)) {
@@ -334,12 +335,11 @@ void Interpreter::setColourSpace(bool stroke) {
 }
 
 void Interpreter::setColour(bool stroke, const ColourSpace& cs) {
-    constexpr int kMaxComps = 32;
-    float c[kMaxComps];
+    float c[kMaxColourComponents];
     int n = 0;
     for (const Object& o : frame_->operands)
-        if (o.isNumber() && n < kMaxComps) c[n++] = static_cast<float>(o.number());
-    uint32_t rgb = cs.kind == ColourSpace::Pattern ? 0x808080 : toRgb(cs, c, n);
+        if (o.isNumber() && n < kMaxColourComponents) c[n++] = static_cast<float>(o.number());
+    uint32_t rgb = toRgb(cs, c, n);  // patterns get the stand-in grey
     (stroke ? gs_.strokeColour : gs_.fillColour) = rgb;
 }
 
@@ -397,10 +397,8 @@ void Interpreter::pathPoint(PathPoint::Kind kind, double x, double y) {
     path_.push_back(p);
 }
 
-void Interpreter::curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent,
-                        bool lastIsEnd) {
+void Interpreter::curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent) {
     if (!drawing_ || path_.size() >= kMaxPathPoints) return;
-    (void)lastIsEnd;  // y: the caller already passed the end point as the second control
     auto at = [this](double x, double y) {
         Point d = gs_.ctm.apply(x, y);
         return Point{displayCoord(d.x), displayCoord(d.y)};
@@ -442,7 +440,7 @@ void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
         }
         paint.cap = static_cast<PathPaint::Cap>(gs_.lineCap);
         paint.join = static_cast<PathPaint::Join>(gs_.lineJoin);
-        paint.miterLimit = static_cast<float>(std::min(gs_.miterLimit, 1e4));
+        paint.miterLimit = static_cast<float>(std::min(gs_.miterLimit, kMaxMiterLimit));
         sink_.path(paint);
     }
     if (clipping != PendingClip::None && !path_.empty()) clip(std::move(path_), clipping == PendingClip::EvenOdd);
@@ -491,7 +489,7 @@ void Interpreter::doXObject() {
     } else if (subtype.isName("Image")) {
         if (drawing_ && shown() && !ocHidden(x.dict())) {
             sink_.image(decodeImage(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
-                                    [this](const std::string& m) { warn(m); }));
+                                    imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
         }
     }
 }
@@ -521,8 +519,8 @@ void Interpreter::runForm(const Object& ref, const Object& form) {
     }
     Object res = file_.get(form.dict(), "Resources");
     if (!res.isDict()) res = frame_->resources;
-    std::string data = file_.decode(form);
-    runStream(data, res, frame_->depth + 1);
+    std::unique_ptr<ByteSource> source = file_.openStream(form);
+    runStream(*source, res, frame_->depth + 1);
     if (hide) --hiddenForms_;
     restore(floor);
     leave(ref);
@@ -598,7 +596,8 @@ void Interpreter::inlineImage(Parser& parser) {
         int comps = dict.get("ImageMask").boolean()
                         ? 1
                         : parseColourSpace(file_, dict.get("ColorSpace"), resources(kColorSpace)).comps;
-        if (w > 0 && h > 0 && bpc > 0 && bpc <= 16 && w < (1 << 24) && h < (1 << 24)) {
+        if (w > 0 && h > 0 && bpc > 0 && bpc <= kMaxBitsPerComponent && w < kMaxInlineImageSide &&
+            h < kMaxInlineImageSide) {
             const uint64_t bytes = (uint64_t(w) * uint64_t(comps) * uint64_t(bpc) + 7) / 8 * uint64_t(h);
             if (bytes <= std::numeric_limits<std::size_t>::max()) expected = static_cast<std::size_t>(bytes);
         }
@@ -610,7 +609,7 @@ void Interpreter::inlineImage(Parser& parser) {
     s.raw = std::make_shared<const std::string>(data);
     s.decrypted = true;  // inline data is never encrypted
     sink_.image(decodeImage(file_, Object::stream(std::move(s)), resources(kColorSpace), gs_.fillColour, gs_.ctm,
-                            [this](const std::string& m) { warn(m); }));
+                            imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
 }
 
 // ---- marked content -----------------------------------------------------------------------

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "api/draw.h"
+#include "model/draw.h"
 #include "content/font_cache.h"
 #include "content/graphics_state.h"
 #include "content/optional_content.h"
@@ -47,7 +47,7 @@ private:
         uint32_t seqAtStart = 0;
     };
 
-    void runStream(std::string_view data, const Object& resources, int depth);
+    void runStream(ByteSource& source, const Object& resources, int depth);
     void execute(uint32_t code);
     void warn(const std::string& message);
 
@@ -77,8 +77,8 @@ private:
 
     // Paths.
     void pathPoint(PathPoint::Kind kind, double x, double y);
-    void curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent,
-               bool lastIsEnd);
+    // A Bezier segment; firstIsCurrent (v) takes the current point as the first control.
+    void curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent);
     void paintPath(bool fill, bool stroke, bool evenOdd, bool close);
     void clip(std::vector<PathPoint> points, bool evenOdd);
 
@@ -118,6 +118,8 @@ private:
 
     Matrix tm_, tlm_;
     Frame* frame_ = nullptr;
+    ContentMemory contentMemory_;  // of the streams being run, nested or not
+    uint64_t imagePixelsLeft_ = 0; // of the page's image budget (Limits::maxImagePixelsPerPage)
     std::size_t argBase_ = 0;
 
     std::vector<PathPoint> path_;

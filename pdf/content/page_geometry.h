@@ -1,7 +1,7 @@
 // The page's boxes and rotation turned into the display transform: default user space to
 // points with the origin at the top-left of the crop box after /Rotate, y down.
 #pragma once
-#include "api/document.h"
+#include "model/page.h"
 #include "content/matrix.h"
 #include "core/file.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "api/draw.h"
+#include "model/draw.h"
 
 namespace pdf {
 namespace content {

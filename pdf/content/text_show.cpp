@@ -25,6 +25,7 @@ void keepFinite(Glyph& g) {
     g.x = static_cast<float>(displayCoord(g.x));
     g.y = static_cast<float>(displayCoord(g.y));
     g.adv = static_cast<float>(displayCoord(g.adv));
+    g.spacing = static_cast<float>(displayCoord(g.spacing));
     g.size = static_cast<float>(displayCoord(g.size));
     g.rise = static_cast<float>(displayCoord(g.rise));
     if (!std::isfinite(g.dirX) || !std::isfinite(g.dirY) || (g.dirX == 0 && g.dirY == 0)) {
@@ -145,6 +146,11 @@ void Interpreter::emitGlyph(const FontChar& ch) {
         const Point step = drawnAsOther ? m.applyVector(vertical ? 0 : tx - tw * th, vertical ? ty - tw : 0)
                                         : m.applyVector(tx, ty);
         g.adv = static_cast<float>(step.x * dir.x + step.y * dir.y);
+        // Producers that justify by character spacing (PostScript converters) put word gaps
+        // there: the text stages need to know how much of the advance is not the glyph.
+        const double sp = ts.charSpacing + (drawnAsOther ? 0 : tw);
+        const Point spacing = m.applyVector(vertical ? 0 : sp * th, vertical ? sp : 0);
+        g.spacing = static_cast<float>(spacing.x * dir.x + spacing.y * dir.y);
         g.ascent = ts.font->ascent();
         g.descent = ts.font->descent();
         g.seq = seq_++;
@@ -190,9 +196,9 @@ void Interpreter::runType3Glyph(const FontChar& ch) {
     pushState();
     gs_.ctm = glyphSpace;
     Object res = t3->resources.isDict() ? t3->resources : frame_->resources;
-    std::string data = file_.decode(proc);
+    std::unique_ptr<ByteSource> source = file_.openStream(proc);
     ++type3Depth_;
-    runStream(data, res, frame_->depth + 1);
+    runStream(*source, res, frame_->depth + 1);
     --type3Depth_;
     restore(floor);
     tm_ = savedTm;

@@ -2,16 +2,11 @@
 
 #include <cstdint>
 
+#include "core/doc_encoding.h"
+
 namespace pdf {
 namespace content {
 namespace {
-
-// Bytes 0x18-0x1F and 0x80-0xA0 of the document encoding differ from Latin-1; 0 = undefined.
-const char32_t kDocLow[8] = {0x02D8, 0x02C7, 0x02C6, 0x02D9, 0x02DD, 0x02DB, 0x02DA, 0x02DC};
-const char32_t kDocHigh[33] = {
-    0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044, 0x2039, 0x203A, 0x2212,
-    0x2030, 0x201E, 0x201C, 0x201D, 0x2018, 0x2019, 0x201A, 0x2122, 0xFB01, 0xFB02, 0x0141,
-    0x0152, 0x0160, 0x0178, 0x017D, 0x0131, 0x0142, 0x0153, 0x0161, 0x017E, 0,      0x20AC};
 
 std::u32string fromUtf16be(const std::string& s, std::size_t from) {
     std::u32string out;
@@ -69,10 +64,7 @@ std::u32string decodeTextString(const std::string& s) {
     std::u32string out;
     out.reserve(s.size());
     for (char ch : s) {
-        uint8_t b = uint8_t(ch);
-        char32_t u = b;
-        if (b >= 0x18 && b <= 0x1F) u = kDocLow[b - 0x18];
-        else if (b >= 0x80 && b <= 0xA0) u = kDocHigh[b - 0x80];
+        char32_t u = docEncodingChar(uint8_t(ch));
         if (u != 0) out.push_back(u);
     }
     return out;

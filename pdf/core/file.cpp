@@ -12,9 +12,6 @@ namespace pdf {
 namespace {
 // The header may follow junk (mail headers, a BOM, a print job prefix) up to this far in.
 constexpr std::size_t kHeaderWindow = 1024;
-// Decoded streams kept for reuse: the whole cache, and the largest single stream kept.
-constexpr std::size_t kDecodedCacheBudget = 64u << 20;
-constexpr std::size_t kMaxCachedStream = 4u << 20;
 }  // namespace
 
 PdfFile::PdfFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -53,6 +50,31 @@ Object PdfFile::object(Ref ref) { return resolve(Object::ref(ref)); }
 
 Object PdfFile::get(const Dict& dict, const std::string& key) { return resolve(dict.get(key)); }
 
+const PdfFile::Impl::DecodedEntry* PdfFile::Impl::cachedDecoded(const StreamData& sd) const {
+    if (sd.ref.num <= 0 || !sd.raw) return nullptr;
+    auto hit = decodedCache.find(sd.ref.num);
+    return hit != decodedCache.end() && hit->second.stream.sameBytes(sd) ? &hit->second : nullptr;
+}
+
+// Only a stream asked for a second time is kept: most are decoded once (a page's own
+// content, an object stream that keeps its own copy), and keeping those would grow memory
+// with the length of the document. Forms, fonts and images shared by pages come back.
+bool PdfFile::Impl::secondUse(const StreamData& sd) {
+    return sd.ref.num > 0 && sd.raw && !decodedOnce.insert(sd.ref.num).second;
+}
+
+bool PdfFile::Impl::fitsDecodedCache(std::size_t bytes) const {
+    return bytes <= kMaxCachedStream && decodedCacheBytes + bytes <= kDecodedCacheBudget;
+}
+
+void PdfFile::Impl::keepDecoded(const StreamData& sd, std::string data, bool complete) {
+    if (!fitsDecodedCache(data.size())) return;
+    DecodedEntry& slot = decodedCache[sd.ref.num];
+    if (slot.data) decodedCacheBytes -= slot.data->size();  // an entry for other bytes under this number is replaced
+    decodedCacheBytes += data.size();
+    slot = DecodedEntry{sd, std::make_shared<const std::string>(std::move(data)), complete};
+}
+
 std::string PdfFile::Impl::decodeStream(const Object& obj, bool* complete) {
     Object s = resolve(obj);
     if (!s.isStream()) {
@@ -60,34 +82,19 @@ std::string PdfFile::Impl::decodeStream(const Object& obj, bool* complete) {
         return std::string();
     }
     const StreamData& sd = s.stream();
-    const bool cacheable = sd.ref.num > 0 && sd.raw;
-    if (cacheable) {
-        auto hit = decodedCache.find(sd.ref.num);
-        if (hit != decodedCache.end() && hit->second.stream.sameBytes(sd)) {
-            if (complete) *complete = hit->second.complete;
-            return hit->second.data;
-        }
+    if (const DecodedEntry* hit = cachedDecoded(sd)) {
+        if (complete) *complete = hit->complete;
+        return *hit->data;
     }
     bool done = true;
     std::string out = decodeUncached(s, &done);
     if (complete) *complete = done;
-    // Only a stream asked for a second time is kept: most are decoded once (a page's own
-    // content, an object stream that keeps its own copy), and keeping those would grow memory
-    // with the length of the document. Forms, fonts and images shared by pages come back.
-    if (cacheable && decodedOnce.insert(sd.ref.num).second) return out;
-    if (cacheable && out.size() <= kMaxCachedStream && decodedCacheBytes + out.size() <= kDecodedCacheBudget) {
-        DecodedEntry& slot = decodedCache[sd.ref.num];
-        decodedCacheBytes -= slot.data.size();  // an entry for other bytes under this number is replaced
-        decodedCacheBytes += out.size();
-        slot = DecodedEntry{sd, out, done};
-    }
+    // Checked before the copy is made: a stream too large to keep is not copied to be dropped.
+    if (secondUse(sd) && fitsDecodedCache(out.size())) keepDecoded(sd, out, done);
     return out;
 }
 
-std::string PdfFile::Impl::decodeUncached(const Object& s, bool* complete) {
-    const StreamData& sd = s.stream();
-    std::string_view raw = sd.bytes();
-
+std::vector<FilterStep> PdfFile::Impl::filterSteps(const StreamData& sd) {
     // The filter chain, resolved: a name or an array of names, with parameters alongside.
     std::vector<FilterStep> steps;
     Object filter = resolve(sd.dict.get("Filter"));
@@ -108,21 +115,38 @@ std::string PdfFile::Impl::decodeUncached(const Object& s, bool* complete) {
         warn("filter chain too long, cut");
         steps.resize(static_cast<std::size_t>(limits.maxFilterChain));
     }
+    return steps;
+}
 
+std::string_view PdfFile::Impl::plainBytes(const StreamData& sd, const std::vector<FilterStep>& steps,
+                                           std::string& plain) {
+    if (!security || sd.decrypted) return sd.bytes();
+    std::string cryptName;
+    for (const auto& st : steps)
+        if (st.name == "Crypt") cryptName = st.parms.has("Name") ? st.parms.get("Name").str() : "Identity";
+    plain = security->decryptStream(sd.ref, sd.bytes(), cryptName);
+    return plain;
+}
+
+std::string PdfFile::Impl::decodeUncached(const Object& s, bool* complete) {
+    const StreamData& sd = s.stream();
+    const std::vector<FilterStep> steps = filterSteps(sd);
     std::string plain;
-    if (security && !sd.decrypted) {
-        std::string cryptName;
-        for (const auto& st : steps)
-            if (st.name == "Crypt") cryptName = st.parms.has("Name") ? st.parms.get("Name").str() : "Identity";
-        plain = security->decryptStream(sd.ref, raw, cryptName);
-        raw = plain;
-    }
-    std::size_t left = limits.maxTotalDecoded > totalDecoded ? limits.maxTotalDecoded - totalDecoded : 0;
-    std::size_t limit = std::min(limits.maxDecodedStream, left);
+    const std::string_view raw = plainBytes(sd, steps, plain);
+    std::size_t limit = std::min(limits.maxDecodedStream, decodeBudgetLeft());
     std::string out = decodeFilterChain(raw, steps, limit, complete, warnFn());
     if (out.size() >= limit && limit < limits.maxDecodedStream) warn("document decode budget spent; stream truncated");
     totalDecoded += out.size();
     return out;
+}
+
+std::unique_ptr<ByteSource> PdfFile::openStream(const Object& stream) {
+    try {
+        return impl_->openStream(stream);
+    } catch (const std::exception& e) {
+        impl_->warn(std::string("error while decoding a stream: ") + e.what());
+        return std::make_unique<MemorySource>(std::string_view());
+    }
 }
 
 std::string PdfFile::decode(const Object& stream, bool* complete) {
@@ -146,7 +170,8 @@ OpenResult<PdfFile> fail(OpenError e, std::string detail) {
 
 }  // namespace
 
-OpenResult<PdfFile> PdfFile::open(std::shared_ptr<const std::string> bytes, const Limits& limits) {
+OpenResult<PdfFile> PdfFile::open(std::shared_ptr<const std::string> bytes, const Limits& limits,
+                                  const std::string& password) {
     if (!bytes) return fail(OpenError::Io, "no data");
     if (bytes->empty()) return fail(OpenError::NotPdf, "empty file");
     try {
@@ -199,7 +224,7 @@ OpenResult<PdfFile> PdfFile::open(std::shared_ptr<const std::string> bytes, cons
             for (const char* key : {"O", "U", "OE", "UE", "P", "R", "V", "Length", "StmF", "StrF", "Filter"})
                 if (encCopy.get(key).isRef()) encCopy.set(key, f.resolve(encCopy.get(key)));
             std::string detail;
-            OpenError e = SecurityHandler::create(encCopy, id0, f.security, detail);
+            OpenError e = SecurityHandler::create(encCopy, id0, password, f.security, detail);
             if (!detail.empty()) f.warn(detail);
             f.cache.clear();  // anything read so far was read without decryption
             f.objectStreams.clear();

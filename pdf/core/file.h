@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_source.h"
 #include "core/limits.h"
 #include "core/object.h"
 #include "core/status.h"
@@ -14,8 +15,10 @@ namespace pdf {
 class PdfFile {
 public:
     // Parses the header, cross-reference data and trailer, repairing by scanning when needed,
-    // and sets up decryption with the empty user password. Objects are read on demand.
-    static OpenResult<PdfFile> open(std::shared_ptr<const std::string> bytes, const Limits& limits = {});
+    // and sets up decryption with `password` (UTF-8; a user or owner password) or the empty
+    // one. Objects are read on demand.
+    static OpenResult<PdfFile> open(std::shared_ptr<const std::string> bytes, const Limits& limits = {},
+                                    const std::string& password = {});
     ~PdfFile();
 
     const Dict& trailer() const;
@@ -31,6 +34,10 @@ public:
     // filters (DCT, JPX, JBIG2, CCITT) stop the chain: the bytes decoded so far are returned
     // and *complete is set false. Damage is reported as a warning; what could be decoded is kept.
     std::string decode(const Object& stream, bool* complete = nullptr);
+    // The same bytes read as they decode, for streams of any length (content streams): memory
+    // stays small however long the stream is. Counted in the document's decode budget, but not
+    // held to the size limit of one stream decoded whole. Valid while the file is.
+    std::unique_ptr<ByteSource> openStream(const Object& stream);
 
     bool encrypted() const;
     std::size_t objectCount() const;

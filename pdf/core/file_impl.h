@@ -11,6 +11,7 @@
 #include "core/file.h"
 #include "core/parser.h"
 #include "crypt/security_handler.h"
+#include "filters/filters.h"
 
 namespace pdf {
 
@@ -53,9 +54,11 @@ struct PdfFile::Impl {
     // the stream's bytes identify it, so a caller-built StreamData never hits by accident.
     struct DecodedEntry {
         StreamData stream;  // its buffer held, so the address cannot be reused
-        std::string data;
+        std::shared_ptr<const std::string> data;  // shared with streamed readers of it
         bool complete = true;
     };
+    static constexpr std::size_t kDecodedCacheBudget = 64u << 20;  // the whole cache
+    static constexpr std::size_t kMaxCachedStream = 4u << 20;      // the largest stream kept
     std::unordered_map<int, DecodedEntry> decodedCache;
     std::unordered_set<int> decodedOnce;  // streams decoded once so far: cached on the second time
     std::size_t decodedCacheBytes = 0;
@@ -95,6 +98,19 @@ struct PdfFile::Impl {
     // decoding shared by decode() and xref streams
     std::string decodeStream(const Object& stream, bool* complete);
     std::string decodeUncached(const Object& stream, bool* complete);
+    // The parts of decoding shared with openStream(): the resolved filter chain, the bytes it
+    // reads (decrypted into *plain when the file is encrypted), the cache.
+    std::vector<FilterStep> filterSteps(const StreamData& sd);
+    std::string_view plainBytes(const StreamData& sd, const std::vector<FilterStep>& steps, std::string& plain);
+    std::size_t decodeBudgetLeft() const {
+        return limits.maxTotalDecoded > totalDecoded ? limits.maxTotalDecoded - totalDecoded : 0;
+    }
+    const DecodedEntry* cachedDecoded(const StreamData& sd) const;
+    bool secondUse(const StreamData& sd);  // true from the second time a stream is decoded
+    bool fitsDecodedCache(std::size_t bytes) const;
+    void keepDecoded(const StreamData& sd, std::string data, bool complete);
+    // stream_source.cpp
+    std::unique_ptr<ByteSource> openStream(const Object& stream);
     Object resolve(const Object& o);
     void decryptStrings(Object& o, Ref ref, int depth);
 };

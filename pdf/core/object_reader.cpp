@@ -7,9 +7,6 @@
 namespace pdf {
 
 namespace {
-// Warnings kept per document: more carry no information and cost memory.
-constexpr std::size_t kMaxWarnings = 1000;
-
 bool startsWith(std::string_view d, std::size_t at, const char* word) {
     std::size_t n = std::strlen(word);
     return at <= d.size() && d.size() - at >= n && d.compare(at, n, word) == 0;
@@ -21,7 +18,7 @@ std::size_t find(std::string_view d, std::size_t from, std::string_view what) {
 }  // namespace
 
 void PdfFile::Impl::warn(std::string msg) {
-    if (warnings.size() < kMaxWarnings) {
+    if (warnings.size() < limits.maxWarnings) {
         warnings.push_back(std::move(msg));
     } else if (!warningsCapped) {
         warningsCapped = true;

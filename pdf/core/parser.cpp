@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace pdf {
 
 namespace {
-// Warnings one parser reports before it goes quiet: a garbage stream must not flood the log.
-constexpr int kMaxWarnings = 50;
 // Bytes after EI that must look like content-stream text for EI to count as the real end.
 constexpr std::size_t kEiLookahead = 64;
+// A streamed parser's window to begin with; an item longer than the window doubles it.
+constexpr std::size_t kWindow = 64 * 1024;
 
 int hexValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -22,12 +23,185 @@ int hexValue(unsigned char c) {
 }  // namespace
 
 Parser::Parser(std::string_view data, ParseMode mode, const Limits& limits, WarnFn warn)
-    : data_(data), mode_(mode), maxNesting_(limits.maxNesting), warn_(std::move(warn)) {}
+    : data_(data), mode_(mode), maxNesting_(limits.maxNesting), maxWarnings_(limits.maxWarnings),
+      warn_(std::move(warn)) {}
+
+Parser::Parser(ByteSource& source, ParseMode mode, const Limits& limits, WarnFn warn, ContentMemory& memory)
+    : mode_(mode), maxNesting_(limits.maxNesting), maxWarnings_(limits.maxWarnings), warn_(std::move(warn)),
+      src_(&source), memory_(&memory),
+      srcEnd_(false) {}
+
+Parser::~Parser() {
+    if (!memory_) return;
+    memory_->windows -= capacity_;
+    release(0);
+}
+
+void Parser::charge(const Object& o) {
+    // An object's cost in memory: its value, the shared block of a string, name or container,
+    // and a string's bytes. Close enough to hold a bound, cheap enough to count every token.
+    constexpr std::size_t kObjectCost = 64;
+    const std::size_t cost = kObjectCost + (o.isString() || o.isName() ? o.str().size() : 0);
+    held_ += cost;
+    memory_->operands += cost;
+}
+
+void Parser::noteDropped() {
+    if (!warnedOperands_) report("operands over their share of the content memory bound: dropped");
+    warnedOperands_ = true;
+}
+
+bool Parser::dropRest(Tok t) {
+    noteDropped();
+    if (t == Tok::ArrayOpen || t == Tok::DictOpen) skipNested();
+    skipNested();
+    return true;
+}
+
+void Parser::release(std::size_t downTo) {
+    memory_->operands -= held_ - downTo;
+    held_ = downTo;
+}
 
 void Parser::warn(const std::string& msg) {
-    if (!warn_ || warnings_ >= kMaxWarnings) return;
+    if (!warn_ || warnings_ + heldWarnings_.size() >= maxWarnings_) return;
+    std::string w = msg + " (offset " + std::to_string(base_ + pos_) + ")";
+    // A streamed item that reached the window's end is read again with more bytes: its
+    // warnings wait until it is complete.
+    if (src_) heldWarnings_.push_back(std::move(w));
+    else report(w);
+}
+
+void Parser::report(const std::string& msg) {
+    if (!warn_ || warnings_ >= maxWarnings_) return;
     ++warnings_;
-    warn_(msg + " (offset " + std::to_string(pos_) + ")");
+    warn_(msg);
+}
+
+bool Parser::grow(std::size_t keepFrom) {
+    const std::size_t len = data_.size();
+    if (keepFrom > 0) {
+        std::memmove(window_.get(), window_.get() + keepFrom, len - keepFrom);
+        base_ += keepFrom;
+        pos_ -= keepFrom;
+    }
+    std::size_t have = len - keepFrom;
+    data_ = std::string_view(window_.get(), have);
+    if (srcEnd_) return false;
+    // A window at least half free: an item longer than half of it doubles it.
+    const std::size_t want = std::max(kWindow, 2 * have);
+    if (want > capacity_) {
+        if (memory_->windows + want > memory_->limit / 2) {
+            report("content item longer than its share of the " + std::to_string(memory_->limit >> 20) +
+                   " MiB bound at offset " + std::to_string(base_ + pos_) + ": the rest of the stream is skipped");
+            srcEnd_ = true;
+            return false;
+        }
+        std::unique_ptr<char[]> bigger(new char[want]);
+        if (have) std::memcpy(bigger.get(), window_.get(), have);
+        window_ = std::move(bigger);
+        memory_->windows += want - capacity_;
+        capacity_ = want;
+    }
+    const std::size_t before = have;
+    while (have < capacity_) {
+        const std::size_t got = src_->read(window_.get() + have, capacity_ - have);
+        if (got == 0) {
+            srcEnd_ = true;
+            break;
+        }
+        have += got;
+    }
+    data_ = std::string_view(window_.get(), have);
+    return have > before;
+}
+
+void Parser::skipSpaceStreamed() {
+    bool comment = false;  // the window ended inside a comment
+    for (;;) {
+        const std::size_t n = data_.size();
+        if (comment) {
+            while (pos_ < n && data_[pos_] != '\n' && data_[pos_] != '\r') ++pos_;
+            comment = pos_ == n;
+        }
+        if (!comment) {
+            while (pos_ < n) {
+                const unsigned char c = data_[pos_];
+                if (isSpace(c)) {
+                    ++pos_;
+                } else if (c == '%') {
+                    while (++pos_ < n && data_[pos_] != '\n' && data_[pos_] != '\r') {}
+                    comment = pos_ == n;
+                } else {
+                    return;
+                }
+            }
+        }
+        if (srcEnd_) return;
+        grow(pos_);  // blanks and comments read so far are not needed again
+    }
+}
+
+bool Parser::next(Item& item) {
+    if (src_) return nextStreamed(item);
+    // Stray closers at top level are damage: skip them and keep reading.
+    for (;;) {
+        std::size_t start = pos_;
+        bool ok = parse(item, 0);
+        if (ok) return true;
+        if (pos_ >= data_.size()) return false;
+        if (pos_ == start) ++pos_;  // guarantees progress on bytes nothing accepts
+    }
+}
+
+bool Parser::nextStreamed(Item& item) {
+    // The operands of the last operator are used by now.
+    if (afterOperator_) {
+        afterOperator_ = false;
+        if (held_) release(0);
+    }
+    for (;;) {
+        const std::size_t start = pos_, heldAtStart = held_;
+        touchedEnd_ = false;
+        const bool ok = parse(item, 0);
+        if ((touchedEnd_ || pos_ >= data_.size()) && !srcEnd_) {
+            readAgain(start, heldAtStart);
+            continue;
+        }
+        if (!heldWarnings_.empty()) reportHeld();
+        if (!ok) {
+            if (pos_ >= data_.size()) return false;
+            if (pos_ == start) ++pos_;
+            continue;
+        }
+        if (item.kind == Item::Kind::Keyword) {
+            afterOperator_ = true;
+            return true;
+        }
+        if (item.object.isString()) charge(item.object);
+        if (held_ == heldAtStart || !overBudget()) return true;
+        dropOperand(item);
+    }
+}
+
+void Parser::readAgain(std::size_t start, std::size_t heldAtStart) {
+    // The item may go on past the window: it is read again with more bytes, without the
+    // blanks and comments before it.
+    pos_ = start;
+    heldWarnings_.clear();
+    release(heldAtStart);
+    skipSpaceStreamed();
+    grow(pos_);
+}
+
+void Parser::reportHeld() {
+    for (const std::string& w : heldWarnings_) report(w);
+    heldWarnings_.clear();
+}
+
+void Parser::dropOperand(Item& item) {
+    noteDropped();
+    item.object = Object();
 }
 
 void Parser::skipSpace() {
@@ -41,17 +215,6 @@ void Parser::skipSpace() {
         } else {
             break;
         }
-    }
-}
-
-bool Parser::next(Item& item) {
-    // Stray closers at top level are damage: skip them and keep reading.
-    for (;;) {
-        std::size_t start = pos_;
-        bool ok = parse(item, 0);
-        if (ok) return true;
-        if (pos_ >= data_.size()) return false;
-        if (pos_ == start) ++pos_;  // guarantees progress on bytes nothing accepts
     }
 }
 
@@ -94,6 +257,7 @@ Object Parser::parseArray(int depth) {
     for (;;) {
         std::size_t before = pos_;
         Tok t = lex(it);
+        chargeToken(t, it);
         if (t == Tok::End) {
             warn("unterminated array");
             break;
@@ -108,12 +272,14 @@ Object Parser::parseArray(int depth) {
             // before the operator so it is still executed.
             if (mode_ == ParseMode::Content) {
                 warn("operator inside array");
+                if (pos_ >= data_.size()) touchedEnd_ = true;  // the operator may be cut short
                 pos_ = before;
                 break;
             }
             warn("keyword '" + it.keyword + "' inside array ignored");
             continue;
         }
+        if (overBudget() && dropRest(t)) break;
         if (t == Tok::ArrayOpen || t == Tok::DictOpen) {
             if (depth >= maxNesting_) {
                 warn("nesting too deep, skipped");
@@ -141,6 +307,7 @@ Object Parser::parseDict(int depth) {
     for (;;) {
         std::size_t before = pos_;
         Tok t = lex(it);
+        chargeToken(t, it);
         if (t == Tok::End) {
             warn("unterminated dictionary");
             break;
@@ -156,12 +323,14 @@ Object Parser::parseDict(int depth) {
             if (it.keyword == "stream" || it.keyword == "endobj" || it.keyword == "obj" ||
                 mode_ == ParseMode::Content) {
                 warn("unterminated dictionary");
+                if (pos_ >= data_.size()) touchedEnd_ = true;  // the keyword may be cut short
                 pos_ = before;
                 break;
             }
             warn("keyword '" + it.keyword + "' inside dictionary ignored");
             continue;
         }
+        if (overBudget() && dropRest(t)) break;
         if (t == Tok::ArrayOpen || t == Tok::DictOpen) {
             if (depth >= maxNesting_) {
                 warn("nesting too deep, skipped");
@@ -461,7 +630,7 @@ bool eiAt(std::string_view d, std::size_t i) {
 }
 }  // namespace
 
-std::string_view Parser::inlineImageData(std::size_t expectedLength) {
+Parser::InlineEnd Parser::findInlineEnd(std::size_t expectedLength) const {
     const std::size_t n = data_.size();
     // One whitespace byte separates ID from the data (CR LF is accepted as one).
     std::size_t start = pos_;
@@ -469,14 +638,11 @@ std::string_view Parser::inlineImageData(std::size_t expectedLength) {
         if (data_[start] == '\r' && start + 1 < n && data_[start + 1] == '\n') ++start;
         ++start;
     }
-    if (expectedLength != std::string_view::npos && expectedLength <= n - start) {
+    if (expectedLength != std::string_view::npos && start <= n && expectedLength <= n - start) {
         std::size_t q = start + expectedLength;
         std::size_t e = q;
         while (e < n && isWs(data_[e])) ++e;
-        if (eiAt(data_, e)) {
-            pos_ = e + 2;
-            return data_.substr(start, expectedLength);
-        }
+        if (eiAt(data_, e)) return {start, q, e + 2, true, true};
     }
     std::size_t firstCandidate = std::string_view::npos;
     for (std::size_t i = start; i + 1 < n; ++i) {
@@ -486,18 +652,36 @@ std::string_view Parser::inlineImageData(std::size_t expectedLength) {
         if (firstCandidate == std::string_view::npos) firstCandidate = i;
         if (plausibleAfterEi(data_, i + 2)) {
             std::size_t dataEnd = i > start ? i - 1 : i;  // the whitespace before EI is not data
-            pos_ = i + 2;
-            return data_.substr(start, dataEnd - start);
+            return {start, dataEnd, i + 2, true, true};
         }
     }
     if (firstCandidate != std::string_view::npos) {
         std::size_t dataEnd = firstCandidate > start ? firstCandidate - 1 : firstCandidate;
-        pos_ = firstCandidate + 2;
-        return data_.substr(start, dataEnd - start);
+        return {start, dataEnd, firstCandidate + 2, false, true};
     }
-    warn("inline image without EI");
-    pos_ = n;
-    return data_.substr(start < n ? start : n);
+    start = std::min(start, n);
+    return {start, n, n, false, false};
+}
+
+std::string_view Parser::inlineImageData(std::size_t expectedLength) {
+    InlineEnd e{};
+    if (src_) {
+        // Streamed: the window grows until what decides the end lies inside it (the data of a
+        // given length and what follows; a plausible EI and the bytes it is judged by).
+        const std::size_t wanted = expectedLength < memory_->limit / 2 ? expectedLength + kEiLookahead + 4 : 0;
+        while (!srcEnd_ && data_.size() - pos_ < wanted) grow(pos_);
+        for (;;) {
+            e = findInlineEnd(expectedLength);
+            if (srcEnd_ || (e.sure && e.next + kEiLookahead < data_.size())) break;
+            grow(pos_);
+        }
+    } else {
+        e = findInlineEnd(expectedLength);
+    }
+    if (!e.found) warn("inline image without EI");
+    pos_ = e.next;
+    if (src_) reportHeld();
+    return data_.substr(e.begin, e.end - e.begin);
 }
 
 }  // namespace pdf

@@ -7,6 +7,7 @@
 
 #include "crypt/aes.h"
 #include "crypt/md5.h"
+#include "crypt/password.h"
 #include "crypt/rc4.h"
 #include "crypt/sha256.h"
 #include "crypt/sha512.h"
@@ -62,6 +63,20 @@ std::string hashR6(std::string_view pw, std::string_view salt, std::string_view 
     return k.substr(0, 32);
 }
 
+// Tries the forms of the password given, then the empty password (a document with only an owner
+// password opens without one, whatever was typed).
+template <class Opens>
+bool opensWithAny(int revision, const std::string& password, Opens opens) {
+    if (!password.empty())
+        for (const std::string& pw : passwordCandidates(password, revision))
+            if (opens(pw)) return true;
+    return opens(std::string());
+}
+
+std::string refusal(const std::string& password) {
+    return password.empty() ? "no password given" : "the password given is neither its user nor its owner password";
+}
+
 std::string hashRev(int revision, std::string_view pw, std::string_view salt, std::string_view udata) {
     if (revision >= 6) return hashR6(pw, salt, udata);
     return sha256(std::string(pw) + std::string(salt) + std::string(udata));
@@ -78,8 +93,8 @@ SecurityHandler::Method SecurityHandler::methodFor(const std::string& name) cons
     return Method::Rc4;  // V2, or absent
 }
 
-OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, std::unique_ptr<SecurityHandler>& out,
-                                  std::string& detail) {
+OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, const std::string& password,
+                                  std::unique_ptr<SecurityHandler>& out, std::string& detail) {
     if (!enc.get("Filter").isName("Standard")) {
         detail = "encryption handler /" + enc.get("Filter").str() + " is not supported";
         return OpenError::Unsupported;
@@ -111,18 +126,27 @@ OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, st
         const std::string& oe = enc.get("OE").str();
         const std::string zeroIv(16, '\0');
         std::string_view uv(u), ov(o);
-        // The empty password as user, then as owner.
-        if (hashRev(h->revision_, "", uv.substr(32, 8), "") == uv.substr(0, 32) && ue.size() >= 32) {
-            h->key_ = aesCbcDecrypt(hashRev(h->revision_, "", uv.substr(40, 8), ""), zeroIv, std::string_view(ue).substr(0, 32));
-        } else if (hashRev(h->revision_, "", ov.substr(32, 8), uv.substr(0, 48)) == ov.substr(0, 32) && oe.size() >= 32) {
-            h->key_ = aesCbcDecrypt(hashRev(h->revision_, "", ov.substr(40, 8), uv.substr(0, 48)), zeroIv,
-                                    std::string_view(oe).substr(0, 32));
-        } else if (h->stmMethod_ == Method::Identity && h->strMethod_ == Method::Identity) {
-            // Only embedded files are protected (EFF): the document itself is plain.
-            detail = "embedded files need a password; the document itself is not encrypted";
-        } else {
-            detail = "the document needs a password";
-            return OpenError::NeedsPassword;
+        auto opens = [&](const std::string& pw) {
+            if (hashRev(h->revision_, pw, uv.substr(32, 8), "") == uv.substr(0, 32) && ue.size() >= 32) {
+                h->key_ = aesCbcDecrypt(hashRev(h->revision_, pw, uv.substr(40, 8), ""), zeroIv,
+                                        std::string_view(ue).substr(0, 32));
+                return true;
+            }
+            if (hashRev(h->revision_, pw, ov.substr(32, 8), uv.substr(0, 48)) == ov.substr(0, 32) && oe.size() >= 32) {
+                h->key_ = aesCbcDecrypt(hashRev(h->revision_, pw, ov.substr(40, 8), uv.substr(0, 48)), zeroIv,
+                                        std::string_view(oe).substr(0, 32));
+                return true;
+            }
+            return false;
+        };
+        if (!opensWithAny(h->revision_, password, opens)) {
+            if (h->stmMethod_ == Method::Identity && h->strMethod_ == Method::Identity) {
+                // Only embedded files are protected (EFF): the document itself is plain.
+                detail = "embedded files need a password; the document itself is not encrypted";
+            } else {
+                detail = refusal(password);
+                return OpenError::NeedsPassword;
+            }
         }
         if (v < 5) h->stmMethod_ = h->strMethod_ = Method::Aes256;
         out = std::move(h);
@@ -155,24 +179,30 @@ OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, st
         for (int i = 0; i < kUserPasses; ++i) x = rc4(xorKey(key, i), x);
         return x.substr(0, 16) == std::string_view(u).substr(0, 16);
     };
-    std::string key = fileKey("");
-    if (!userOk(key)) {
-        // The owner password may be the empty one: recover the user password from /O.
-        std::string ok = str(Md5::digest(padded("")));
+    std::string key;
+    auto opens = [&](const std::string& pw) {
+        // As the user password.
+        key = fileKey(pw);
+        if (userOk(key)) return true;
+        // As the owner password: it encrypts the user password in /O.
+        std::string ownerKey = str(Md5::digest(padded(pw)));
         if (r >= 3)
-            for (int i = 0; i < kKeyRehash; ++i) ok = str(Md5::digest(ok));
-        ok = ok.substr(0, n);
+            for (int i = 0; i < kKeyRehash; ++i) ownerKey = str(Md5::digest(ownerKey));
+        ownerKey = ownerKey.substr(0, n);
         std::string userPw = o.substr(0, 32);
         if (r == 2) {
-            userPw = rc4(ok, userPw);
+            userPw = rc4(ownerKey, userPw);
         } else {
-            for (int i = kUserPasses - 1; i >= 0; --i) userPw = rc4(xorKey(ok, i), userPw);
+            for (int i = kUserPasses - 1; i >= 0; --i) userPw = rc4(xorKey(ownerKey, i), userPw);
         }
         key = fileKey(userPw);
-        if (!userOk(key) && h->stmMethod_ == Method::Identity && h->strMethod_ == Method::Identity && v >= 4) {
+        return userOk(key);
+    };
+    if (!opensWithAny(h->revision_, password, opens)) {
+        if (h->stmMethod_ == Method::Identity && h->strMethod_ == Method::Identity && v >= 4) {
             detail = "embedded files need a password; the document itself is not encrypted";
-        } else if (!userOk(key)) {
-            detail = "the document needs a password";
+        } else {
+            detail = refusal(password);
             return OpenError::NeedsPassword;
         }
     }

@@ -1,4 +1,4 @@
-// The standard security handler (revisions 2 to 6), opened with the empty user password.
+// The standard security handler (revisions 2 to 6), opened with a user or owner password.
 // Decrypts strings and streams per object.
 #pragma once
 #include <memory>
@@ -14,10 +14,11 @@ class SecurityHandler {
 public:
     enum class Method { Identity, Rc4, Aes128, Aes256 };
 
-    // Reads the /Encrypt dictionary. Returns None and sets `out`, or NeedsPassword (the empty
-    // user password does not open it) or Unsupported (another handler or an unknown revision).
-    static OpenError create(const Dict& encrypt, const std::string& fileId, std::unique_ptr<SecurityHandler>& out,
-                            std::string& detail);
+    // Reads the /Encrypt dictionary and opens it with `password` (UTF-8 text, prepared for the
+    // revision by password.h) or the empty password. Returns None and sets `out`, or
+    // NeedsPassword (neither opens it) or Unsupported (another handler or an unknown revision).
+    static OpenError create(const Dict& encrypt, const std::string& fileId, const std::string& password,
+                            std::unique_ptr<SecurityHandler>& out, std::string& detail);
 
     std::string decryptString(Ref ref, std::string_view data) const;
     // cryptFilter: the /Name of a stream's own /Crypt filter, or empty for the default (StmF).

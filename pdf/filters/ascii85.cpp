@@ -4,63 +4,83 @@
 
 namespace pdf {
 
-FilterStatus ascii85Decode(std::string_view in, std::size_t limit, std::string& out, std::string& warning) {
-    uint32_t group[5];
-    int n = 0;
-    bool bad = false;
-    auto flush = [&](int count) -> bool {
-        // count digits (2..5) give count-1 bytes; missing digits are padded with 'u'.
-        uint64_t v = 0;
-        for (int i = 0; i < 5; ++i) v = v * 85 + (i < count ? group[i] : 84);
-        if (v > 0xffffffffu) bad = true;
-        char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                     static_cast<char>(v)};
-        std::size_t want = static_cast<std::size_t>(count - 1);
-        if (out.size() + want > limit) {
-            out.append(b, limit - out.size());
+namespace {
+class Ascii85Decoder : public Decoder {
+public:
+    using Decoder::Decoder;
+
+private:
+    bool step() override {
+        if (!started_) {
+            started_ = true;
+            // A leading "<~" is not part of the data.
+            const int a = next();
+            if (a == '<') {
+                const int b = next();
+                if (b != '~') {
+                    if (b >= 0) unread();
+                    digit(a);
+                    return true;
+                }
+            } else if (a >= 0) {
+                unread();
+            }
+        }
+        for (;;) {
+            const int c = next();
+            if (c < 0 || c == '~') return finish();  // "~>" ends the data
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0) continue;
+            if (c == 'z' && n_ == 0) {
+                put("\0\0\0\0", 4);
+                return true;
+            }
+            if (digit(c)) return true;
+        }
+    }
+
+    // Takes one digit; true when it completed a group, which is then written.
+    bool digit(int c) {
+        if (c < '!' || c > 'u') {
+            bad_ = true;
             return false;
         }
-        out.append(b, want);
+        group_[n_++] = static_cast<uint32_t>(c - '!');
+        if (n_ < 5) return false;
+        flush(5);
+        n_ = 0;
         return true;
-    };
-    std::size_t i = 0;
-    // A leading "<~" is not part of the data.
-    if (in.size() >= 2 && in[0] == '<' && in[1] == '~') i = 2;
-    for (; i < in.size(); ++i) {
-        unsigned char c = in[i];
-        if (c == '~') break;  // "~>" ends the data
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0) continue;
-        if (c == 'z' && n == 0) {
-            if (out.size() + 4 > limit) {
-                warning = "ASCII85Decode: output limit reached, stream truncated";
-                return FilterStatus::Truncated;
-            }
-            out.append(4, '\0');
-            continue;
-        }
-        if (c < '!' || c > 'u') {
-            bad = true;
-            continue;
-        }
-        group[n++] = c - '!';
-        if (n == 5) {
-            if (!flush(5)) {
-                warning = "ASCII85Decode: output limit reached, stream truncated";
-                return FilterStatus::Truncated;
-            }
-            n = 0;
-        }
     }
-    if (n == 1) bad = true;  // a single leftover digit encodes nothing
-    if (n >= 2 && !flush(n)) {
-        warning = "ASCII85Decode: output limit reached, stream truncated";
-        return FilterStatus::Truncated;
+
+    // count digits (2..5) give count-1 bytes; missing digits are padded with 'u'.
+    void flush(int count) {
+        uint64_t v = 0;
+        for (int i = 0; i < 5; ++i) v = v * 85 + (i < count ? group_[i] : 84);
+        if (v > 0xffffffffu) bad_ = true;
+        const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+        put(b, static_cast<std::size_t>(count - 1));
     }
-    if (bad) {
-        warning = "ASCII85Decode: invalid data skipped";
-        return FilterStatus::Damaged;
+
+    bool finish() {
+        if (n_ == 1) bad_ = true;  // a single leftover digit encodes nothing
+        if (n_ >= 2) flush(n_);
+        n_ = 0;
+        if (bad_) damage("ASCII85Decode: invalid data skipped");
+        return false;
     }
-    return FilterStatus::Ok;
+
+    uint32_t group_[5] = {};
+    int n_ = 0;
+    bool bad_ = false, started_ = false;
+};
+}  // namespace
+
+std::unique_ptr<Decoder> ascii85Decoder(std::unique_ptr<ByteSource> in, FilterWarnFn warn) {
+    return std::make_unique<Ascii85Decoder>(std::move(in), std::move(warn));
+}
+
+FilterStatus ascii85Decode(std::string_view in, std::size_t limit, std::string& out, std::string& warning) {
+    return decodeWhole(*ascii85Decoder(std::make_unique<MemorySource>(in)), "ASCII85Decode", limit, out, warning);
 }
 
 }  // namespace pdf

@@ -2,36 +2,52 @@
 
 namespace pdf {
 
+namespace {
+class AsciiHexDecoder : public Decoder {
+public:
+    using Decoder::Decoder;
+
+private:
+    bool step() override {
+        for (;;) {
+            const int c = next();
+            if (c < 0 || c == '>') return finish();
+            int v;
+            if (c >= '0' && c <= '9') v = c - '0';
+            else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+            else {
+                if (!(c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0)) bad_ = true;
+                continue;
+            }
+            if (hi_ < 0) {
+                hi_ = v;
+                continue;
+            }
+            put(static_cast<char>((hi_ << 4) | v));
+            hi_ = -1;
+            return true;
+        }
+    }
+
+    bool finish() {
+        if (hi_ >= 0) put(static_cast<char>(hi_ << 4));  // odd count: pad with 0
+        hi_ = -1;
+        if (bad_) damage("ASCIIHexDecode: invalid characters skipped");
+        return false;
+    }
+
+    int hi_ = -1;
+    bool bad_ = false;
+};
+}  // namespace
+
+std::unique_ptr<Decoder> asciiHexDecoder(std::unique_ptr<ByteSource> in, FilterWarnFn warn) {
+    return std::make_unique<AsciiHexDecoder>(std::move(in), std::move(warn));
+}
+
 FilterStatus asciiHexDecode(std::string_view in, std::size_t limit, std::string& out, std::string& warning) {
-    int hi = -1;
-    bool bad = false;
-    for (unsigned char c : in) {
-        if (c == '>') break;
-        int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else {
-            if (!(c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0)) bad = true;
-            continue;
-        }
-        if (hi < 0) {
-            hi = v;
-            continue;
-        }
-        if (out.size() >= limit) {
-            warning = "ASCIIHexDecode: output limit reached, stream truncated";
-            return FilterStatus::Truncated;
-        }
-        out.push_back(static_cast<char>((hi << 4) | v));
-        hi = -1;
-    }
-    if (hi >= 0 && out.size() < limit) out.push_back(static_cast<char>(hi << 4));  // odd count: pad with 0
-    if (bad) {
-        warning = "ASCIIHexDecode: invalid characters skipped";
-        return FilterStatus::Damaged;
-    }
-    return FilterStatus::Ok;
+    return decodeWhole(*asciiHexDecoder(std::make_unique<MemorySource>(in)), "ASCIIHexDecode", limit, out, warning);
 }
 
 }  // namespace pdf

@@ -21,15 +21,10 @@ bool isImageFilter(const std::string& n) {
 }
 }  // namespace
 
-std::string decodeFilterChain(std::string_view raw, const std::vector<FilterStep>& steps, std::size_t limit,
-                              bool* complete, const std::function<void(const std::string&)>& warn) {
+std::unique_ptr<ByteSource> openFilterChain(std::unique_ptr<ByteSource> raw, const std::vector<FilterStep>& steps,
+                                            bool* complete, const FilterWarnFn& warn) {
     if (complete) *complete = true;
-    std::string cur;
-    bool first = true;
-    auto input = [&]() -> std::string_view { return first ? raw : std::string_view(cur); };
-    auto report = [&](const std::string& w) {
-        if (warn && !w.empty()) warn(w);
-    };
+    std::unique_ptr<ByteSource> cur = std::move(raw);
     for (const FilterStep& step : steps) {
         const std::string name = canonicalFilterName(step.name);
         if (isImageFilter(name)) {
@@ -37,38 +32,47 @@ std::string decodeFilterChain(std::string_view raw, const std::vector<FilterStep
             break;
         }
         if (name == "Crypt") continue;  // decryption is done by the caller before the chain
-        std::string out, warning;
-        FilterStatus st;
         if (name == "FlateDecode") {
-            st = flateDecode(input(), limit, out, warning);
+            cur = flateDecoder(std::move(cur), warn);
         } else if (name == "LZWDecode") {
             const Object& ec = step.parms.get("EarlyChange");
-            st = lzwDecode(input(), ec.isNumber() ? (ec.integer() != 0 ? 1 : 0) : 1, limit, out, warning);
+            cur = lzwDecoder(std::move(cur), ec.isNumber() ? (ec.integer() != 0 ? 1 : 0) : 1, warn);
         } else if (name == "ASCIIHexDecode") {
-            st = asciiHexDecode(input(), limit, out, warning);
+            cur = asciiHexDecoder(std::move(cur), warn);
         } else if (name == "ASCII85Decode") {
-            st = ascii85Decode(input(), limit, out, warning);
+            cur = ascii85Decoder(std::move(cur), warn);
         } else if (name == "RunLengthDecode") {
-            st = runLengthDecode(input(), limit, out, warning);
+            cur = runLengthDecoder(std::move(cur), warn);
         } else {
-            report("unknown filter /" + step.name + ", stream left undecoded");
+            if (warn) warn("unknown filter /" + step.name + ", stream left undecoded");
             if (complete) *complete = false;
             break;
         }
-        report(warning);
-        if ((name == "FlateDecode" || name == "LZWDecode") && st != FilterStatus::Truncated) {
-            std::string pw;
-            if (applyPredictor(out, step.parms, pw) != FilterStatus::Ok) report(pw);
-        }
-        cur.swap(out);
-        first = false;
-        if (st == FilterStatus::Truncated) {
-            if (complete) *complete = false;
-            break;
+        if (name == "FlateDecode" || name == "LZWDecode") {
+            if (hasPredictor(step.parms)) cur = predictorDecoder(std::move(cur), step.parms, warn);
         }
     }
-    if (first) return std::string(raw.substr(0, std::min(raw.size(), limit)));
     return cur;
+}
+
+std::string decodeFilterChain(std::string_view raw, const std::vector<FilterStep>& steps, std::size_t limit,
+                              bool* complete, const std::function<void(const std::string&)>& warn) {
+    auto chain = openFilterChain(std::make_unique<MemorySource>(raw), steps, complete, warn);
+    std::string out;
+    if (readAll(*chain, limit, out)) {
+        if (complete) *complete = false;
+        if (warn && !steps.empty()) warn("decoded stream reached the size limit, truncated");
+    }
+    return out;
+}
+
+FilterStatus decodeWhole(Decoder& stage, const char* name, std::size_t limit, std::string& out, std::string& warning) {
+    if (readAll(stage, limit, out)) {
+        warning = std::string(name) + ": output limit reached, stream truncated";
+        return FilterStatus::Truncated;
+    }
+    warning = stage.warning();
+    return stage.status();
 }
 
 }  // namespace pdf

@@ -1,6 +1,6 @@
-// PNG (10..15) and TIFF (2) predictors, undone row by row.
-#include <cstdint>
+// PNG (10..15) and TIFF (2) predictors, undone row by row as the rows are read.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -23,92 +23,131 @@ int64_t param(const Dict& d, const char* key, int64_t def) {
     const Object& o = d.get(key);
     return o.isNumber() ? o.integer() : def;
 }
-}  // namespace
 
-FilterStatus applyPredictor(std::string& data, const Dict& parms, std::string& warning) {
-    int64_t predictor = param(parms, "Predictor", 1);
-    if (predictor <= 1) return FilterStatus::Ok;
-    int64_t colors = param(parms, "Colors", 1), bpc = param(parms, "BitsPerComponent", 8),
-            columns = param(parms, "Columns", 1);
-    if (colors < 1 || colors > kMaxColors || columns < 1 || columns > kMaxColumns ||
-        !(bpc == 1 || bpc == 2 || bpc == 4 || bpc == 8 || bpc == 16)) {
-        warning = "predictor: bad parameters, data left as is";
-        return FilterStatus::Damaged;
+class PredictorDecoder : public Decoder {
+public:
+    PredictorDecoder(std::unique_ptr<ByteSource> in, const Dict& parms, FilterWarnFn warn)
+        : Decoder(std::move(in), std::move(warn)) {
+        predictor_ = std::max<int64_t>(1, param(parms, "Predictor", 1));
+        colors_ = param(parms, "Colors", 1);
+        bpc_ = param(parms, "BitsPerComponent", 8);
+        const int64_t columns = param(parms, "Columns", 1);
+        if (colors_ < 1 || colors_ > kMaxColors || columns < 1 || columns > kMaxColumns ||
+            !(bpc_ == 1 || bpc_ == 2 || bpc_ == 4 || bpc_ == 8 || bpc_ == 16)) {
+            damage("predictor: bad parameters, data left as is");
+            predictor_ = 1;
+            return;
+        }
+        columns_ = static_cast<std::size_t>(columns);
+        const std::size_t bitsPerPixel = static_cast<std::size_t>(colors_ * bpc_);
+        rowBytes_ = (bitsPerPixel * columns_ + 7) / 8;
+        bpp_ = std::max<std::size_t>(1, bitsPerPixel / 8);
+        // PNG rows carry their filter-type byte in front.
+        row_.resize(rowBytes_ + 1);
+        if (predictor_ != 2) prior_.assign(rowBytes_, 0);
     }
-    const std::size_t bitsPerPixel = static_cast<std::size_t>(colors * bpc);
-    const std::size_t rowBytes = (bitsPerPixel * static_cast<std::size_t>(columns) + 7) / 8;
-    const std::size_t bpp = std::max<std::size_t>(1, bitsPerPixel / 8);
 
-    if (predictor == 2) {
-        // TIFF: each component minus the same component of the pixel to its left.
-        const std::size_t rows = data.size() / rowBytes;
-        auto* p = reinterpret_cast<uint8_t*>(&data[0]);
-        for (std::size_t r = 0; r < rows; ++r) {
-            uint8_t* row = p + r * rowBytes;
-            if (bpc == 8) {
-                for (std::size_t i = bpp; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
-            } else if (bpc == 16) {
-                for (std::size_t i = 2 * colors; i + 1 < rowBytes; i += 2) {
-                    unsigned v = ((row[i] << 8) | row[i + 1]) + ((row[i - 2 * colors] << 8) | row[i + 1 - 2 * colors]);
-                    row[i] = static_cast<uint8_t>(v >> 8);
-                    row[i + 1] = static_cast<uint8_t>(v);
-                }
-            } else {
-                // Sub-byte components: unpack, accumulate per component, repack.
-                const unsigned mask = (1u << bpc) - 1;
-                const std::size_t comps = static_cast<std::size_t>(colors * columns);
-                std::vector<unsigned> prev(static_cast<std::size_t>(colors), 0);
-                for (std::size_t k = 0; k < comps; ++k) {
-                    std::size_t bit = k * bpc, byte = bit / 8;
-                    unsigned shift = static_cast<unsigned>(8 - bpc - bit % 8);
-                    unsigned v = (row[byte] >> shift) & mask;
-                    unsigned& pv = prev[k % colors];
-                    v = (v + pv) & mask;
-                    pv = v;
-                    row[byte] = static_cast<uint8_t>((row[byte] & ~(mask << shift)) | (v << shift));
-                }
+private:
+    bool step() override {
+        if (predictor_ == 1) {
+            const std::string_view rest = takeBuffered();
+            put(rest.data(), rest.size());
+            return !rest.empty();
+        }
+        return predictor_ == 2 ? tiffRow() : pngRow();
+    }
+
+    // TIFF: each component minus the same component of the pixel to its left. A short last row
+    // is passed on as it is.
+    bool tiffRow() {
+        const std::size_t got = take(reinterpret_cast<char*>(row_.data()), rowBytes_);
+        if (got < rowBytes_) {
+            put(reinterpret_cast<const char*>(row_.data()), got);
+            return false;
+        }
+        uint8_t* row = row_.data();
+        if (bpc_ == 8) {
+            for (std::size_t i = bpp_; i < rowBytes_; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp_]);
+        } else if (bpc_ == 16) {
+            const std::size_t step = static_cast<std::size_t>(2 * colors_);
+            for (std::size_t i = step; i + 1 < rowBytes_; i += 2) {
+                unsigned v = ((row[i] << 8) | row[i + 1]) + ((row[i - step] << 8) | row[i + 1 - step]);
+                row[i] = static_cast<uint8_t>(v >> 8);
+                row[i + 1] = static_cast<uint8_t>(v);
+            }
+        } else {
+            // Sub-byte components: unpack, accumulate per component, repack.
+            const unsigned mask = (1u << bpc_) - 1;
+            const std::size_t comps = static_cast<std::size_t>(colors_) * columns_;
+            unsigned prev[kMaxColors] = {};
+            for (std::size_t k = 0; k < comps; ++k) {
+                std::size_t bit = k * static_cast<std::size_t>(bpc_), byte = bit / 8;
+                unsigned shift = static_cast<unsigned>(8 - bpc_ - static_cast<int64_t>(bit % 8));
+                unsigned v = (row[byte] >> shift) & mask;
+                unsigned& pv = prev[k % static_cast<std::size_t>(colors_)];
+                v = (v + pv) & mask;
+                pv = v;
+                row[byte] = static_cast<uint8_t>((row[byte] & ~(mask << shift)) | (v << shift));
             }
         }
-        return FilterStatus::Ok;
+        put(reinterpret_cast<const char*>(row), rowBytes_);
+        return true;
     }
 
-    // PNG: every row starts with its own filter-type byte, whatever /Predictor says.
-    const std::size_t stride = rowBytes + 1;
-    const std::size_t rows = (data.size() + stride - 1) / stride;
-    std::string out;
-    out.resize(rows * rowBytes);
-    std::vector<uint8_t> prior(rowBytes, 0);
-    bool bad = false;
-    std::size_t written = 0;
-    for (std::size_t r = 0; r < rows; ++r) {
-        std::size_t at = r * stride;
-        int type = static_cast<uint8_t>(data[at]);
-        std::size_t avail = std::min(rowBytes, data.size() - at - 1);
-        auto* cur = reinterpret_cast<uint8_t*>(&out[r * rowBytes]);
-        for (std::size_t i = 0; i < avail; ++i) cur[i] = static_cast<uint8_t>(data[at + 1 + i]);
-        for (std::size_t i = 0; i < rowBytes; ++i) {
-            int left = i >= bpp ? cur[i - bpp] : 0;
-            int up = prior[i];
-            int ul = i >= bpp ? prior[i - bpp] : 0;
+    // PNG: every row starts with its own filter-type byte, whatever /Predictor says. A short
+    // last row gives as many bytes as it has.
+    bool pngRow() {
+        const std::size_t got = take(reinterpret_cast<char*>(row_.data()), rowBytes_ + 1);
+        if (got == 0) return finish();
+        const int type = row_[0];
+        const std::size_t avail = got - 1;
+        uint8_t* cur = row_.data() + 1;
+        std::fill(cur + avail, cur + rowBytes_, 0);
+        for (std::size_t i = 0; i < rowBytes_; ++i) {
+            int left = i >= bpp_ ? cur[i - bpp_] : 0;
+            int up = prior_[i];
+            int ul = i >= bpp_ ? prior_[i - bpp_] : 0;
             switch (type) {
                 case 0: break;
                 case 1: cur[i] = static_cast<uint8_t>(cur[i] + left); break;
                 case 2: cur[i] = static_cast<uint8_t>(cur[i] + up); break;
                 case 3: cur[i] = static_cast<uint8_t>(cur[i] + ((left + up) >> 1)); break;
                 case 4: cur[i] = static_cast<uint8_t>(cur[i] + paeth(left, up, ul)); break;
-                default: bad = true; break;
+                default: unknownRow_ = true; break;
             }
         }
-        std::copy(cur, cur + rowBytes, prior.begin());
-        written += avail;
+        std::copy(cur, cur + rowBytes_, prior_.begin());
+        put(reinterpret_cast<const char*>(cur), avail);
+        if (got < rowBytes_ + 1) return finish();
+        return true;
     }
-    out.resize(written);
-    data.swap(out);
-    if (bad) {
-        warning = "PNG predictor: unknown row filter";
-        return FilterStatus::Damaged;
+
+    bool finish() {
+        if (unknownRow_) damage("PNG predictor: unknown row filter");
+        return false;
     }
-    return FilterStatus::Ok;
+
+    int64_t predictor_ = 1, colors_ = 1, bpc_ = 8;
+    std::size_t columns_ = 1, rowBytes_ = 0, bpp_ = 1;
+    std::vector<uint8_t> row_, prior_;
+    bool unknownRow_ = false;
+};
+}  // namespace
+
+bool hasPredictor(const Dict& parms) { return param(parms, "Predictor", 1) > 1; }
+
+std::unique_ptr<Decoder> predictorDecoder(std::unique_ptr<ByteSource> in, const Dict& parms, FilterWarnFn warn) {
+    return std::make_unique<PredictorDecoder>(std::move(in), parms, std::move(warn));
+}
+
+FilterStatus applyPredictor(std::string& data, const Dict& parms, std::string& warning) {
+    if (!hasPredictor(parms)) return FilterStatus::Ok;
+    auto stage = predictorDecoder(std::make_unique<MemorySource>(data), parms);
+    std::string out;
+    readAll(*stage, SIZE_MAX, out);
+    warning = stage->warning();
+    data.swap(out);  // parameters it cannot use leave the data as it was
+    return stage->status();
 }
 
 }  // namespace pdf

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "api/glyph.h"
+#include "model/glyph.h"
 
 namespace pdf::text {
 

@@ -10,19 +10,28 @@ namespace {
 struct RowBox {
     int dirKey = 0;
     float s0 = 0, s1 = 0, t = 0, size = 0;
+    float tEnd = 0;  // baseline of its lowest line: below t when a table cell wraps
 };
 
+// A drop element in a row is measured by the text beside it: its size and baseline would end
+// the block at every row it spans.
 RowBox boxOf(const Row& row, const std::vector<Line>& lines) {
     RowBox b;
-    const Line& first = lines[row.lines.front()];
+    auto text = std::find_if(row.lines.begin(), row.lines.end(), [&](uint32_t i) { return !lines[i].drop; });
+    const bool onlyDrop = text == row.lines.end();
+    const Line& first = lines[onlyDrop ? row.lines.front() : *text];
     b.dirKey = first.dirKey;
     b.s0 = first.s0;
     b.s1 = first.s1;
     b.t = first.t;
-    for (uint32_t i : row.lines) {
-        b.s0 = std::min(b.s0, lines[i].s0);
-        b.s1 = std::max(b.s1, lines[i].s1);
-        b.size = std::max(b.size, lines[i].size);
+    b.tEnd = b.t;
+    for (size_t k = 0; k < row.lines.size(); ++k) {
+        const Line& l = lines[row.lines[k]];
+        if (l.drop && !onlyDrop) continue;
+        b.s0 = std::min(b.s0, l.s0);
+        b.s1 = std::max(b.s1, l.s1);
+        b.size = std::max(b.size, l.size);
+        if (k < row.wraps.size() && row.wraps[k]) b.tEnd = std::max(b.tEnd, l.t);
     }
     return b;
 }
@@ -42,7 +51,7 @@ std::vector<uint32_t> assignBlocks(const std::vector<Row>& rows, const std::vect
         RowBox cur = boxOf(rows[r], lines);
         if (r > 0) {
             float big = std::max(prev.size, cur.size), small = std::min(prev.size, cur.size);
-            float dt = cur.t - prev.t;
+            float dt = cur.t - prev.tEnd;
             float limit = spacing > 0 ? spacing * kBlockSpacingGrowth : kBlockLineSpacing * big;
             bool same = rows[r].column == rows[r - 1].column && cur.dirKey == prev.dirKey && dt > 0 &&
                         dt <= limit && small >= kBlockSizeRatio * big && cur.s0 <= prev.s1 && prev.s0 <= cur.s1;

@@ -2,7 +2,8 @@
 // block of the row before it when both are in the same column and direction, the baseline steps
 // down by at most kBlockLineSpacing (the block's second line) or by at most kBlockSpacingGrowth
 // times the step its first two lines set (later lines), their sizes are within kBlockSizeRatio
-// and their extents along the line overlap.
+// and their extents along the line overlap. A row whose table cells wrap (cells.h) steps from its
+// lowest line.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -33,6 +33,7 @@ void sanitize(Glyph& g, float defaultSize) {
     g.x = finiteOr(g.x, 0);
     g.y = finiteOr(g.y, 0);
     g.adv = finiteOr(g.adv, 0);
+    g.spacing = finiteOr(g.spacing, 0);
     g.dirX = finiteOr(g.dirX, 1);
     g.dirY = finiteOr(g.dirY, 0);
     g.size = (std::isfinite(g.size) && g.size > 0) ? std::min(g.size, kMaxCoordinate) : defaultSize;
@@ -41,6 +42,7 @@ void sanitize(Glyph& g, float defaultSize) {
         g.x += g.adv * f.ux;
         g.y += g.adv * f.uy;
         g.adv = -g.adv;
+        g.spacing = -g.spacing;
     }
 }
 
@@ -104,6 +106,7 @@ void applyActualText(std::vector<Glyph>& glyphs, const std::vector<std::u32strin
             Frame f = frameOf(g);
             g.text = actualTexts[k];
             g.adv = std::max(g.adv, end[k] - f.along(g.x, g.y));
+            g.spacing = 0;  // the advance now spans the whole replaced text
             g.explicitSpace = false;
         } else {
             g.text.clear();

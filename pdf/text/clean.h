@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "api/document.h"
+#include "model/page.h"
 
 namespace pdf::text {
 

@@ -3,7 +3,7 @@
 // text rotated 90 degrees clockwise and vertical CJK columns run down with the next line to the
 // left, so every later stage can treat them as plain left-to-right, top-to-bottom text.
 #pragma once
-#include "api/glyph.h"
+#include "model/glyph.h"
 
 namespace pdf::text {
 

@@ -3,28 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "text/cells.h"
+#include "text/coverage.h"
 #include "text/thresholds.h"
 
 namespace pdf::text {
 namespace {
-
-using Interval = std::pair<float, float>;
-using Coverage = std::vector<Interval>;  // sorted, disjoint
-
-// Merges two coverages (each sorted and disjoint) into one.
-Coverage unite(const Coverage& a, const Coverage& b) {
-    Coverage all;
-    all.reserve(a.size() + b.size());
-    std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(all));
-    Coverage out;
-    for (const Interval& iv : all) {
-        if (!out.empty() && iv.first <= out.back().second)
-            out.back().second = std::max(out.back().second, iv.second);
-        else
-            out.push_back(iv);
-    }
-    return out;
-}
 
 // Positions of the column cuts a coverage allows (empty when it is one column).
 std::vector<float> columnCuts(const Coverage& cov, float ref) {
@@ -163,7 +147,10 @@ private:
     // The first run of rows, top to bottom, that reads across the cuts like a table: at least
     // kTableMinRows rows with fragments on both sides of a cut, apart by at most kTableWrapRows
     // rows that are not (wrapped cells), kTableMinCells fragments in the median row, and no side
-    // that reads like a column of text. Gives the run's first and last row baselines.
+    // that reads like a column of text. A smaller run (kTableDrawnMinRows rows or more) is a
+    // table when the content draws it row by row, each row after the one above; with
+    // kTableMinRows rows or more it must not read like text either. Gives the run's first and
+    // last row baselines.
     bool tableRun(const std::vector<uint32_t>& idx, const std::vector<float>& cuts, float& t0, float& t1) const {
         struct Frag {
             float t;
@@ -194,16 +181,43 @@ private:
                 continue;
             }
             size_t last = r;
-            std::vector<size_t> cells{rowStart[r + 1] - rowStart[r]};
+            std::vector<size_t> sharedRows{r}, cells{rowStart[r + 1] - rowStart[r]};
             for (size_t k = r + 1; k < rows && k - last <= static_cast<size_t>(kTableWrapRows); ++k)
                 if (shared(k)) {
                     last = k;
+                    sharedRows.push_back(k);
                     cells.push_back(rowStart[k + 1] - rowStart[k]);
                 }
             auto mid = cells.begin() + cells.size() / 2;
             std::nth_element(cells.begin(), mid, cells.end());
-            if (cells.size() >= static_cast<size_t>(kTableMinRows) && *mid >= static_cast<size_t>(kTableMinCells) &&
-                !hasTextColumn(std::vector<Frag>(f.begin() + rowStart[r], f.begin() + rowStart[last + 1]))) {
+            auto text = [&] {
+                return hasTextColumn(std::vector<Frag>(f.begin() + rowStart[r], f.begin() + rowStart[last + 1]));
+            };
+            bool table;
+            if (cells.size() >= static_cast<size_t>(kTableMinRows) && *mid >= static_cast<size_t>(kTableMinCells)) {
+                table = !text();
+            } else {
+                // Too small to tell by its shape: the producer's order decides between a grid
+                // drawn row by row and columns drawn one after the other, where the rows' cells
+                // line up (text beside form fields, drawn after the page, does not).
+                auto drawnAcross = [&] {
+                    for (size_t k = 0; k + 1 < sharedRows.size(); ++k) {
+                        if (!linedUp(f, rowStart[sharedRows[k]], rowStart[sharedRows[k] + 1],
+                                     rowStart[sharedRows[k + 1]], rowStart[sharedRows[k + 1] + 1]))
+                            return false;
+                        uint32_t latest = 0, earliest = UINT32_MAX;
+                        for (size_t q = rowStart[sharedRows[k]]; q < rowStart[sharedRows[k] + 1]; ++q)
+                            latest = std::max(latest, lines_[f[q].line].firstSeq);
+                        for (size_t q = rowStart[sharedRows[k + 1]]; q < rowStart[sharedRows[k + 1] + 1]; ++q)
+                            earliest = std::min(earliest, lines_[f[q].line].firstSeq);
+                        if (latest >= earliest) return false;
+                    }
+                    return true;
+                };
+                table = cells.size() >= static_cast<size_t>(kTableDrawnMinRows) && drawnAcross() &&
+                        (cells.size() < static_cast<size_t>(kTableMinRows) || !text());
+            }
+            if (table) {
                 t0 = f[rowStart[r]].t;
                 t1 = f[rowStart[last + 1] - 1].t;
                 return true;
@@ -211,6 +225,26 @@ private:
             r = last + 1;
         }
         return false;
+    }
+
+    // Whether every fragment of f[a0, a1) overlaps one of f[b0, b1) along the line and back:
+    // the cells of two rows line up in columns.
+    template <class Frag>
+    bool linedUp(const std::vector<Frag>& f, size_t a0, size_t a1, size_t b0, size_t b1) const {
+        auto extents = [&](size_t from, size_t to) {
+            Coverage out;
+            for (size_t q = from; q < to; ++q) out.push_back({lines_[f[q].line].s0, lines_[f[q].line].s1});
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        auto covered = [](const Coverage& xs, const Coverage& by) {
+            Coverage merged = unite({}, by);
+            for (const Interval& x : xs)
+                if (!overlaps(merged, x.first, x.second)) return false;
+            return true;
+        };
+        Coverage a = extents(a0, a1), b = extents(b0, b1);
+        return covered(a, b) && covered(b, a);
     }
 
     // Whether one side of the run reads like running text: most of its rows are a single
@@ -240,7 +274,9 @@ private:
                     s1 = std::max(s1, lines_[run[r].line].s1);
                 }
                 ++rows;
-                if (single && s1 - s0 >= kTableTextFill * (hi - lo)) ++textRows;
+                // Running text fills a measure at least a column wide; short cells of one length
+                // (a label column) fill only their own.
+                if (single && s1 - s0 >= kTableTextFill * std::max(hi - lo, kColumnMinWidth * ref_)) ++textRows;
                 k = r;
             }
             if (2 * textRows > rows) return true;
@@ -258,7 +294,7 @@ private:
             return la.s0 < lb.s0;
         });
         for (size_t k = 0; k < idx.size(); ++k) {
-            if (k == 0 || lines_[idx[k]].row != lines_[idx[k - 1]].row) out_.push_back(Row{{}, column});
+            if (k == 0 || lines_[idx[k]].row != lines_[idx[k - 1]].row) out_.push_back(Row{{}, column, {}});
             out_.back().lines.push_back(idx[k]);
         }
     }
@@ -290,6 +326,7 @@ std::vector<Row> readingOrder(const std::vector<Line>& lines) {
     std::sort(keys.begin(), keys.end());
     Orderer orderer(lines, out);
     for (auto& [seq, key] : keys) orderer.group(std::move(groups[key]));
+    joinWrappedCells(out, lines);
     return out;
 }
 

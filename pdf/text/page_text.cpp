@@ -23,9 +23,14 @@ std::u32string assemble(const PageContent& page) {
     std::vector<int32_t> items;
     for (size_t r = 0; r < rows.size(); ++r) {
         items.clear();
-        for (uint32_t li : rows[r].lines) {
-            if (!items.empty() && items.back() != kSpaceItem) items.push_back(kSpaceItem);
-            appendWords(glyphs, lines[li], items);
+        const Row& row = rows[r];
+        for (size_t k = 0; k < row.lines.size(); ++k) {
+            const Line& line = lines[row.lines[k]];
+            bool wrap = k < row.wraps.size() && row.wraps[k];  // the cell's text goes on
+            if (!items.empty() && items.back() != kSpaceItem &&
+                !(wrap && joinsWithoutSpace(glyphs[static_cast<uint32_t>(items.back())], glyphs[line.glyphs.front()])))
+                items.push_back(kSpaceItem);
+            appendWords(glyphs, line, items);
         }
         visualToLogical(items, glyphs);
         TextLine line;

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "api/document.h"
+#include "model/page.h"
 
 namespace pdf::text {
 

@@ -21,6 +21,8 @@ const char32_t kMirrorPairs[][2] = {
 
 }  // namespace
 
+bool isHyphen(char32_t c) { return c == U'-' || c == 0x2010 || c == 0x2011 || c == 0x00AD; }
+
 bool isCjk(char32_t c) {
     return (c >= 0x1100 && c <= 0x11FF) ||    // hangul jamo
            (c >= 0x2E80 && c <= 0x2FDF) ||    // radicals

@@ -8,6 +8,8 @@ namespace pdf::text {
 // Ideographs, kana, bopomofo, hangul, CJK punctuation and full-width forms: written without
 // spaces between characters.
 bool isCjk(char32_t c);
+// Hyphens a line can end with in the middle of a word: hyphen-minus, U+2010, U+2011, soft hyphen.
+bool isHyphen(char32_t c);
 // Hebrew, Arabic, Syriac, Thaana, N'Ko and their presentation forms.
 bool isRtl(char32_t c);
 // A character with a strong left-to-right direction (letters of the other scripts).

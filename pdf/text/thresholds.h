@@ -24,7 +24,22 @@ constexpr float kDirectionStepDegrees = 2.0f;
 // --- lines ---------------------------------------------------------------------------------
 // Baselines closer than this (of the larger size) are one line. Rise is already removed, so
 // only Td-made super/subscripts (0.3-0.4 em) need the slack; the next line sits >= 1 em away.
+// Between sizes apart by more than kLineSizeRatio glyphs first gather by this share of the
+// smaller size: with the larger one, a 72 pt headline would take in the 12 pt body line 26 pt
+// under its baseline. Such clusters then join up to the larger size when their cores
+// (kBandAscent / kBandDescent) overlap and neither lies over the other.
 constexpr float kLineBaselineTolerance = 0.5f;
+// Glyphs under this share of their neighbour's size are another kind of text (superscripts sit at
+// 0.58-0.7): they form clusters of their own, and join a line of the larger size only when it is
+// not a drop element (a large number or initial beside two or more lines of the smaller text).
+constexpr float kLineSizeRatio = 0.5f;
+// A glyph lies over or under another line when more than this share of its advance is inside
+// that line's extent along the line. Kerning lets a superscript reach back over its base letter
+// by a few hundredths of an em; body text under a headline is covered whole.
+constexpr float kLineStackOverlap = 0.5f;
+// A line gathers at most this many baseline clusters (super- and subscripts, pieces of another
+// size); bounds the stacking tests on hostile pages.
+constexpr int kMaxLineClusters = 64;
 // A jump along the line larger than this ends a line fragment: two columns whose baselines
 // agree must not fuse into one line. Typeset two-column pages often leave a gutter of only
 // 10 pt, 0.8-1 em of 10-12 pt text. Loose word spaces of justified text can exceed it; their
@@ -60,7 +75,8 @@ constexpr int kLetterSpacingMinGaps = 6;
 // A cut also needs at least two rows: a single line is never read as columns.
 constexpr float kColumnGapMin = 0.7f;
 // Each column must be at least this wide: narrower "columns" are list numbers, labels or table
-// cells, read across with their row rather than down.
+// cells, read across with their row rather than down. Likewise a side of a table narrower than
+// this is never running text, however evenly its cells fill it.
 constexpr float kColumnMinWidth = 10.0f;
 // The part of a line's box used for finding empty horizontal bands: ascent and descent of real
 // fonts overlap between lines set solid, the core of the letters does not.
@@ -84,6 +100,10 @@ constexpr int kZoneLookahead = 3;
 // cut: at least this many rows with fragments on both sides (two rows may be a heading beside a
 // paragraph's first line; a table has a header and a couple of rows).
 constexpr int kTableMinRows = 3;
+// A run too small for those tests (fewer rows, or fewer cells a row) is a table when its content
+// draws it row by row: a grid of two rows of labels is drawn across, two columns of text are
+// drawn one after the other. Two rows: one row is never read as columns anyway.
+constexpr int kTableDrawnMinRows = 2;
 // Rows of a table run may be this many rows apart, the lines of a wrapped cell on one side.
 constexpr int kTableWrapRows = 2;
 // Cells in the median row of a table run: two fragments a row are as often two columns of
@@ -92,6 +112,15 @@ constexpr int kTableMinCells = 3;
 // Fragments of one side of a row closer than this (of the median size) are one line of text
 // whose justified word spaces split it (kLineSplitGap); table cells stand further apart.
 constexpr float kTableCellGap = 1.0f;
+// Cells of one table column start within this of each other: left-aligned cells start together,
+// right-aligned numbers differ by a digit or two.
+constexpr float kTableColumnAlign = 1.0f;
+// Wrapped cells (cells.h): a cell narrower than this (from its start to the next cell's) holds a
+// number or a symbol and never wraps; character charts set glyphs about 2 em apart.
+constexpr float kTableWrapMinWidth = 3.0f;
+// The next line of a wrapped cell is a line of text below it, at least this far down: the limits
+// of a sum or an integral sit about 0.6 em from the line they belong to.
+constexpr float kTableWrapMinStep = 0.9f;
 // A side reads as running text, and the run as columns, when most of its rows are one fragment
 // at least this share of the side's width: column text fills its measure (ragged right leaves a
 // word or two), table cells vary in length or stand several to a row.
@@ -107,5 +136,19 @@ constexpr float kBlockLineSpacing = 2.0f;
 constexpr float kBlockSpacingGrowth = 1.15f;
 // Lines of one block have nearly the same size: a heading over its paragraph starts a block.
 constexpr float kBlockSizeRatio = 0.85f;
+
+// --- physical layout (layout.h) ---------------------------------------------------------------
+// Cell pitch of the fixed-width grid, as a share of the median advance per cell of the page's
+// glyphs. Capitals, m and w are wider than the median: a pitch a little under it keeps a table
+// cell of them from pushing the next column right, for lines a tenth longer.
+constexpr float kLayoutPitchShare = 0.9f;
+// Pitch, in em of the median size, when no glyph has an advance to measure.
+constexpr float kLayoutFallbackPitch = 0.5f;
+// Cells a grid line may span (a count, not em): a page with tiny advances gets a wider pitch
+// instead of thousands of blanks per line.
+constexpr int kLayoutMaxColumns = 400;
+// Empty lines kept for a vertical gap: one per line spacing beyond the first, at most this many
+// (a count), so a half-empty page keeps its sections apart without pages of blank lines.
+constexpr int kLayoutMaxBlankLines = 3;
 
 }  // namespace pdf::text

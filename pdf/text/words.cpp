@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/normalize.h"
 #include "text/script.h"
 #include "text/thresholds.h"
 
@@ -12,10 +13,46 @@ namespace {
 bool startsCjk(const Glyph& g) { return !g.text.empty() && isCjk(g.text.front()); }
 bool endsCjk(const Glyph& g) { return !g.text.empty() && isCjk(g.text.back()); }
 
+// The character spacing most visible glyphs of the fragment carry, in em: that much is the
+// fragment's letter spacing and no gap. Spacing beyond it is a positioning move (PostScript
+// converters justify lines by character spacing on the two glyphs around a word gap).
+float letterSpacing(const std::vector<Glyph>& glyphs, const Line& line) {
+    // Most text carries no character spacing at all: then the median is 0 without a list.
+    const bool spaced = std::any_of(line.glyphs.begin(), line.glyphs.end(), [&](uint32_t gi) {
+        const Glyph& g = glyphs[gi];
+        return !g.explicitSpace && g.size > 0 && g.spacing != 0;
+    });
+    if (!spaced) return 0;
+    std::vector<float> em;
+    em.reserve(line.glyphs.size());
+    for (uint32_t gi : line.glyphs) {
+        const Glyph& g = glyphs[gi];
+        if (!g.explicitSpace && g.size > 0) em.push_back(g.spacing / g.size);
+    }
+    if (em.empty()) return 0;
+    auto mid = em.begin() + em.size() / 2;
+    std::nth_element(em.begin(), mid, em.end());
+    return *mid;
+}
+
 }  // namespace
+
+bool joinsWithoutSpace(const Glyph& before, const Glyph& after) {
+    return (endsCjk(before) && startsCjk(after)) || (!before.text.empty() && before.text.back() == kSoftHyphen);
+}
 
 void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector<int32_t>& items) {
     auto along = [&](const Glyph& g) { return g.x * line.ux + g.y * line.uy; };
+    const float letter = letterSpacing(glyphs, line);
+    // Where the glyph's drawing ends, followed by the fragment's letter spacing.
+    auto end = [&](const Glyph& g) {
+        return along(g) + std::max(g.adv - g.spacing, 0.0f) + letter * g.size;
+    };
+    // A space glyph that spacing beyond the letter spacing narrows below a word space is a
+    // positioning move drawn with a space (kerning done by word spacing): the gap decides.
+    auto wordBreak = [&](const Glyph& g) {
+        return g.explicitSpace && !(g.spacing < letter * g.size && g.adv < kWordGap * g.size);
+    };
 
     // Letter-spaced fragments: when no gap between visible glyphs is small, the smallest gap is
     // the letter spacing and only clearly larger gaps are words.
@@ -26,10 +63,11 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
         float pen = 0;
         for (uint32_t gi : line.glyphs) {
             const Glyph& g = glyphs[gi];
-            if (g.explicitSpace) {
+            if (wordBreak(g)) {
                 prev = nullptr;  // an explicit space already says where the word ends
                 continue;
             }
+            if (g.explicitSpace) continue;
             float s = along(g);
             if (prev) {
                 float em = (s - pen) / std::max(prev->size, g.size);
@@ -37,7 +75,7 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
                 ++gaps;
             }
             prev = &g;
-            pen = s + g.adv;
+            pen = end(g);
         }
     }
     float wordGap = kWordGap;
@@ -51,7 +89,7 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
     for (uint32_t gi : line.glyphs) {
         const Glyph& g = glyphs[gi];
         if (g.explicitSpace) {
-            if (prev) pendingSpace = true;
+            if (prev && wordBreak(g)) pendingSpace = true;
             continue;
         }
         float s = along(g);
@@ -67,7 +105,7 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
         }
         items.push_back(static_cast<int32_t>(gi));
         pendingSpace = false;
-        pen = prev ? std::max(pen, s + g.adv) : s + g.adv;
+        pen = prev ? std::max(pen, end(g)) : end(g);
         prev = &g;
     }
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "api/glyph.h"
+#include "model/glyph.h"
 #include "text/lines.h"
 
 namespace pdf::text {
@@ -12,10 +12,16 @@ namespace pdf::text {
 constexpr int32_t kSpaceItem = -1;
 
 // Appends the fragment's glyphs to items, with one kSpaceItem at each word break. A break is an
-// explicit space glyph (unless its neighbours nearly touch) or a gap, from the pen position after
-// the previous glyph to the start of the next along the line, above the word threshold:
-// kWordGap of the larger size, raised for letter-spaced fragments; kCjkLatinGap next to CJK;
-// kCjkGap between two CJK characters. Spaces never double and never start or end the fragment.
+// explicit space glyph (unless its neighbours nearly touch, or spacing narrows it below a word
+// space) or a gap, from where the previous glyph's drawing ends plus the fragment's letter spacing
+// (the character spacing most of its glyphs carry) to the start of the next along the line, above
+// the word threshold: kWordGap of the larger size, raised for letter-spaced fragments;
+// kCjkLatinGap next to CJK; kCjkGap between two CJK characters. Spaces never double and never
+// start or end the fragment.
 void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector<int32_t>& items);
+
+// Text that wraps from one glyph to the next line at another joins without a space: both CJK, or
+// a word broken at a soft hyphen.
+bool joinsWithoutSpace(const Glyph& before, const Glyph& after);
 
 }  // namespace pdf::text

@@ -1,47 +1,45 @@
 // Late binding for scripting hosts: names to dispatch ids and Invoke onto the same operations
 // as the vtable. There is no type library; the table below is the whole description.
-#include <cwctype>
-
-#include "control/ids.h"
 #include "control/reader_control.h"
 #include "util/guard.h"
+#include "util/variant.h"
+#include "util/wide.h"
 
 namespace reader {
 namespace {
 
 struct Member { const wchar_t* name; DISPID id; };
 
-// Method ids are their vtable slots (see ids.h).
+// Names for late binding; their ids are shared with the hosts (reader_interface.h).
 constexpr Member kMembers[] = {
-    {L"src", kDispidSrc},
-    {L"LoadFile", 9}, {L"setShowToolbar", 10}, {L"gotoFirstPage", 11}, {L"gotoLastPage", 12},
-    {L"gotoNextPage", 13}, {L"gotoPreviousPage", 14}, {L"setCurrentPage", 15}, {L"goForwardStack", 16},
-    {L"goBackwardStack", 17}, {L"setPageMode", 18}, {L"setLayoutMode", 19}, {L"setNamedDest", 20},
-    {L"Print", 21}, {L"printWithDialog", 22}, {L"setZoom", 23}, {L"setZoomScroll", 24}, {L"setView", 25},
-    {L"setViewScroll", 26}, {L"setViewRect", 27}, {L"printPages", 28}, {L"printPagesFit", 29},
-    {L"printAll", 30}, {L"printAllFit", 31}, {L"setShowScrollbars", 32}, {L"GetVersions", 33},
-    {L"setCurrentHightlight", 34}, {L"setCurrentHighlight", 35}, {L"postMessage", 36},
-    {L"messageHandler", 37}, {L"execCommand", 39},
+    {L"src", kDispidSrc}, {L"LoadFile", kDispidLoadFile}, {L"setShowToolbar", kDispidSetShowToolbar},
+    {L"gotoFirstPage", kDispidGotoFirstPage}, {L"gotoLastPage", kDispidGotoLastPage},
+    {L"gotoNextPage", kDispidGotoNextPage}, {L"gotoPreviousPage", kDispidGotoPreviousPage},
+    {L"setCurrentPage", kDispidSetCurrentPage}, {L"goForwardStack", kDispidGoForwardStack},
+    {L"goBackwardStack", kDispidGoBackwardStack}, {L"setPageMode", kDispidSetPageMode},
+    {L"setLayoutMode", kDispidSetLayoutMode}, {L"setNamedDest", kDispidSetNamedDest}, {L"Print", kDispidPrint},
+    {L"printWithDialog", kDispidPrintWithDialog}, {L"setZoom", kDispidSetZoom},
+    {L"setZoomScroll", kDispidSetZoomScroll}, {L"setView", kDispidSetView},
+    {L"setViewScroll", kDispidSetViewScroll}, {L"setViewRect", kDispidSetViewRect},
+    {L"printPages", kDispidPrintPages}, {L"printPagesFit", kDispidPrintPagesFit},
+    {L"printAll", kDispidPrintAll}, {L"printAllFit", kDispidPrintAllFit},
+    {L"setShowScrollbars", kDispidSetShowScrollbars}, {L"GetVersions", kDispidGetVersions},
+    {L"setCurrentHightlight", kDispidSetCurrentHightlight},
+    {L"setCurrentHighlight", kDispidSetCurrentHighlight}, {L"postMessage", kDispidPostMessage},
+    {L"messageHandler", kDispidMessageHandler}, {L"execCommand", kDispidExecCommand},
 };
 
-bool sameName(const wchar_t* a, const wchar_t* b) {
-    for (; *a && *b; ++a, ++b)
-        if (std::towlower(*a) != std::towlower(*b)) return false;
-    return *a == *b;
-}
-
-// Positional argument i (0 = first) converted to vt; the caller clears `out`.
+// Positional argument i (0 = first) converted to vt; Args holds the converted values and
+// clears them when the call is done.
 class Args {
 public:
     explicit Args(DISPPARAMS* p) : p_(p) {}
-    ~Args() { for (VARIANT& v : held_) VariantClear(&v); }
     UINT count() const { return p_ ? p_->cArgs : 0; }
     HRESULT get(UINT i, VARTYPE vt, VARIANT*& out, UINT* argErr) {
         if (i >= count()) return DISP_E_PARAMNOTFOUND;
         const UINT index = count() - 1 - i;  // arguments arrive last first
         if (held_used_ >= kMaxArgs) return DISP_E_BADPARAMCOUNT;
-        VARIANT& v = held_[held_used_++];
-        VariantInit(&v);
+        VARIANT& v = *held_[held_used_++].put();
         if (vt == VT_VARIANT) {
             HRESULT hr = VariantCopyInd(&v, &p_->rgvarg[index]);
             if (FAILED(hr)) { if (argErr) *argErr = index; return hr; }
@@ -55,7 +53,7 @@ public:
 private:
     static constexpr UINT kMaxArgs = 4;
     DISPPARAMS* p_;
-    VARIANT held_[kMaxArgs];
+    Variant held_[kMaxArgs];
     UINT held_used_ = 0;
 };
 
@@ -78,7 +76,7 @@ HRESULT ReaderControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, 
     for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
     if (count == 0) return S_OK;
     for (const Member& m : kMembers)
-        if (names[0] && sameName(names[0], m.name)) ids[0] = m.id;
+        if (names[0] && equalsNoCase(names[0], m.name)) ids[0] = m.id;
     if (ids[0] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
     if (count > 1) hr = DISP_E_UNKNOWNNAME;  // no member has named parameters
     return hr;
@@ -113,70 +111,70 @@ HRESULT ReaderControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* p
             VariantInit(result);
             result->vt = VT_BSTR;
             return get_src(&result->bstrVal);
-        case 9: {
+        case kDispidLoadFile: {
             if (FAILED(hr = need({VT_BSTR}))) return hr;
             VARIANT_BOOL ok = VARIANT_FALSE;
             hr = LoadFile(a[0]->bstrVal, &ok);
             if (result) { VariantInit(result); result->vt = VT_BOOL; result->boolVal = ok; }
             return hr;
         }
-        case 10: if (FAILED(hr = need({VT_BOOL}))) return hr; return setShowToolbar(a[0]->boolVal);
-        case 11: if (FAILED(hr = need({}))) return hr; return gotoFirstPage();
-        case 12: if (FAILED(hr = need({}))) return hr; return gotoLastPage();
-        case 13: if (FAILED(hr = need({}))) return hr; return gotoNextPage();
-        case 14: if (FAILED(hr = need({}))) return hr; return gotoPreviousPage();
-        case 15: if (FAILED(hr = need({VT_I4}))) return hr; return setCurrentPage(a[0]->lVal);
-        case 16: if (FAILED(hr = need({}))) return hr; return goForwardStack();
-        case 17: if (FAILED(hr = need({}))) return hr; return goBackwardStack();
-        case 18: if (FAILED(hr = need({VT_BSTR}))) return hr; return setPageMode(a[0]->bstrVal);
-        case 19: if (FAILED(hr = need({VT_BSTR}))) return hr; return setLayoutMode(a[0]->bstrVal);
-        case 20: if (FAILED(hr = need({VT_BSTR}))) return hr; return setNamedDest(a[0]->bstrVal);
-        case 21: if (FAILED(hr = need({}))) return hr; return Print();
-        case 22: if (FAILED(hr = need({}))) return hr; return printWithDialog();
-        case 23: if (FAILED(hr = need({VT_R4}))) return hr; return setZoom(a[0]->fltVal);
-        case 24:
+        case kDispidSetShowToolbar: if (FAILED(hr = need({VT_BOOL}))) return hr; return setShowToolbar(a[0]->boolVal);
+        case kDispidGotoFirstPage: if (FAILED(hr = need({}))) return hr; return gotoFirstPage();
+        case kDispidGotoLastPage: if (FAILED(hr = need({}))) return hr; return gotoLastPage();
+        case kDispidGotoNextPage: if (FAILED(hr = need({}))) return hr; return gotoNextPage();
+        case kDispidGotoPreviousPage: if (FAILED(hr = need({}))) return hr; return gotoPreviousPage();
+        case kDispidSetCurrentPage: if (FAILED(hr = need({VT_I4}))) return hr; return setCurrentPage(a[0]->lVal);
+        case kDispidGoForwardStack: if (FAILED(hr = need({}))) return hr; return goForwardStack();
+        case kDispidGoBackwardStack: if (FAILED(hr = need({}))) return hr; return goBackwardStack();
+        case kDispidSetPageMode: if (FAILED(hr = need({VT_BSTR}))) return hr; return setPageMode(a[0]->bstrVal);
+        case kDispidSetLayoutMode: if (FAILED(hr = need({VT_BSTR}))) return hr; return setLayoutMode(a[0]->bstrVal);
+        case kDispidSetNamedDest: if (FAILED(hr = need({VT_BSTR}))) return hr; return setNamedDest(a[0]->bstrVal);
+        case kDispidPrint: if (FAILED(hr = need({}))) return hr; return Print();
+        case kDispidPrintWithDialog: if (FAILED(hr = need({}))) return hr; return printWithDialog();
+        case kDispidSetZoom: if (FAILED(hr = need({VT_R4}))) return hr; return setZoom(a[0]->fltVal);
+        case kDispidSetZoomScroll:
             if (FAILED(hr = need({VT_R4, VT_R4, VT_R4}))) return hr;
             return setZoomScroll(a[0]->fltVal, a[1]->fltVal, a[2]->fltVal);
-        case 25: if (FAILED(hr = need({VT_BSTR}))) return hr; return setView(a[0]->bstrVal);
-        case 26:
+        case kDispidSetView: if (FAILED(hr = need({VT_BSTR}))) return hr; return setView(a[0]->bstrVal);
+        case kDispidSetViewScroll:
             if (FAILED(hr = need({VT_BSTR, VT_R4}))) return hr;
             return setViewScroll(a[0]->bstrVal, a[1]->fltVal);
-        case 27:
+        case kDispidSetViewRect:
             if (FAILED(hr = need({VT_R4, VT_R4, VT_R4, VT_R4}))) return hr;
             return setViewRect(a[0]->fltVal, a[1]->fltVal, a[2]->fltVal, a[3]->fltVal);
-        case 28: if (FAILED(hr = need({VT_I4, VT_I4}))) return hr; return printPages(a[0]->lVal, a[1]->lVal);
-        case 29:
+        case kDispidPrintPages: if (FAILED(hr = need({VT_I4, VT_I4}))) return hr; return printPages(a[0]->lVal, a[1]->lVal);
+        case kDispidPrintPagesFit:
             if (FAILED(hr = need({VT_I4, VT_I4, VT_BOOL}))) return hr;
             return printPagesFit(a[0]->lVal, a[1]->lVal, a[2]->boolVal);
-        case 30: if (FAILED(hr = need({}))) return hr; return printAll();
-        case 31: if (FAILED(hr = need({VT_BOOL}))) return hr; return printAllFit(a[0]->boolVal);
-        case 32: if (FAILED(hr = need({VT_BOOL}))) return hr; return setShowScrollbars(a[0]->boolVal);
-        case 33: {
+        case kDispidPrintAll: if (FAILED(hr = need({}))) return hr; return printAll();
+        case kDispidPrintAllFit: if (FAILED(hr = need({VT_BOOL}))) return hr; return printAllFit(a[0]->boolVal);
+        case kDispidSetShowScrollbars: if (FAILED(hr = need({VT_BOOL}))) return hr; return setShowScrollbars(a[0]->boolVal);
+        case kDispidGetVersions: {
             if (FAILED(hr = need({}))) return hr;
-            VARIANT v;
-            hr = GetVersions(&v);
-            if (SUCCEEDED(hr)) { if (result) *result = v; else VariantClear(&v); }
+            Variant v;
+            hr = GetVersions(v.put());
+            if (SUCCEEDED(hr) && result) *result = v.release();
             return hr;
         }
-        case 34:
-        case 35:
+        case kDispidSetCurrentHightlight:
+        case kDispidSetCurrentHighlight:
             if (FAILED(hr = need({VT_I4, VT_I4, VT_I4, VT_I4}))) return hr;
             return setCurrentHighlight(a[0]->lVal, a[1]->lVal, a[2]->lVal, a[3]->lVal);
-        case 36: if (FAILED(hr = need({VT_VARIANT}))) return hr; return postMessage(*a[0]);
-        case 37:
-        case 38:
+        case kDispidPostMessage: if (FAILED(hr = need({VT_VARIANT}))) return hr; return postMessage(*a[0]);
+        case kDispidMessageHandler:
+        case kDispidSetMessageHandler:
             if (put) {
                 if (FAILED(hr = need({VT_VARIANT}))) return hr;
-                return put_messageHandler(*a[0]);
+                return set_messageHandler(*a[0]);
             }
             if (!get) return DISP_E_MEMBERNOTFOUND;
             {
-                VARIANT v;
-                hr = get_messageHandler(&v);
-                if (SUCCEEDED(hr)) { if (result) *result = v; else VariantClear(&v); }
+                Variant v;
+                hr = get_messageHandler(v.put());
+                if (SUCCEEDED(hr) && result) *result = v.release();
                 return hr;
             }
-        case 39: if (FAILED(hr = need({VT_VARIANT}))) return hr; return execCommand(*a[0]);
+        case kDispidExecCommand: if (FAILED(hr = need({VT_VARIANT}))) return hr; return execCommand(*a[0]);
         default: return DISP_E_MEMBERNOTFOUND;
         }
     });

@@ -16,13 +16,6 @@ namespace {
 // Zoom steps of the zoomIn / zoomOut commands.
 constexpr float kZoomStep = 1.25f;
 
-bool equalsNoCase(const std::wstring& a, const wchar_t* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-    return i == a.size() && b[i] == 0;
-}
-
 }  // namespace
 
 HRESULT ReaderControl::get_src(BSTR* value) {
@@ -220,8 +213,9 @@ HRESULT ReaderControl::postMessage(VARIANT message) {
     return guarded([&] {
         // The message goes to the handler object's onMessage, if the host set one, and is
         // announced through the OnMessage event.
-        if (messageHandler_.vt == VT_DISPATCH && messageHandler_.pdispVal) {
-            IDispatch* handler = messageHandler_.pdispVal;
+        const VARIANT& held = messageHandler_.get();
+        if (held.vt == VT_DISPATCH && held.pdispVal) {
+            IDispatch* handler = held.pdispVal;
             OLECHAR name[] = L"onMessage";
             LPOLESTR names[] = {name};
             DISPID id = DISPID_UNKNOWN;
@@ -238,29 +232,19 @@ HRESULT ReaderControl::postMessage(VARIANT message) {
 
 HRESULT ReaderControl::get_messageHandler(VARIANT* handler) {
     if (!handler) return E_POINTER;
-    VariantInit(handler);
-    return VariantCopy(handler, &messageHandler_);
+    return messageHandler_.copyTo(handler);
 }
 
-HRESULT ReaderControl::put_messageHandler(VARIANT handler) {
-    return guarded([&] {
-        VARIANT copy;
-        VariantInit(&copy);
-        HRESULT hr = VariantCopyInd(&copy, &handler);
-        if (FAILED(hr)) return hr;
-        VariantClear(&messageHandler_);
-        messageHandler_ = copy;
-        return S_OK;
-    });
+HRESULT ReaderControl::set_messageHandler(VARIANT handler) {
+    return guarded([&] { return messageHandler_.copyFrom(handler); });
 }
 
 HRESULT ReaderControl::execCommand(VARIANT command) {
     return guarded([&]() -> HRESULT {
-        VARIANT name;
-        VariantInit(&name);
-        if (FAILED(VariantChangeType(&name, &command, 0, VT_BSTR))) return E_INVALIDARG;
-        const std::wstring c = name.bstrVal ? std::wstring(name.bstrVal, SysStringLen(name.bstrVal)) : L"";
-        VariantClear(&name);
+        Variant name;
+        if (FAILED(VariantChangeType(name.put(), &command, 0, VT_BSTR))) return E_INVALIDARG;
+        const BSTR b = name.get().bstrVal;
+        const std::wstring c = b ? std::wstring(b, SysStringLen(b)) : L"";
         if (equalsNoCase(c, L"gotoFirstPage")) return gotoFirstPage();
         if (equalsNoCase(c, L"gotoLastPage")) return gotoLastPage();
         if (equalsNoCase(c, L"gotoNextPage")) return gotoNextPage();

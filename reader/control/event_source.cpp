@@ -23,7 +23,7 @@ HRESULT EventSource::QueryInterface(REFIID iid, void** out) {
 
 HRESULT EventSource::GetConnectionInterface(IID* iid) {
     if (!iid) return E_POINTER;
-    *iid = kDiidEvents;
+    *iid = DIID__IAcroAXDocShimEvents;
     return S_OK;
 }
 
@@ -39,7 +39,7 @@ HRESULT EventSource::Advise(IUnknown* sink, DWORD* cookie) {
     *cookie = 0;
     ComPtr<IDispatch> d;
     // A sink may implement the event interface itself or only IDispatch.
-    if (FAILED(sink->QueryInterface(kDiidEvents, d.putVoid())) &&
+    if (FAILED(sink->QueryInterface(DIID__IAcroAXDocShimEvents, d.putVoid())) &&
         FAILED(sink->QueryInterface(IID_IDispatch, d.putVoid())))
         return CONNECT_E_CANNOTCONNECT;
     *cookie = nextCookie_++;

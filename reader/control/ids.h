@@ -1,29 +1,45 @@
-// Identifiers the control is known by: its class, its dual interface, its event interface and
-// the dispatch ids of every member.
+// What the control is registered and shown as, beside the binary identifiers it shares with its
+// hosts (com/reader_interface.h).
 #pragma once
 #include <windows.h>
 
+#include "reader_interface.h"
+
 namespace reader {
 
-// {CA8A9780-280D-11CF-A24D-444553540000}
-constexpr GUID kClsidReader = {0xCA8A9780, 0x280D, 0x11CF, {0xA2, 0x4D, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
-// {3B813CE7-7C10-4F84-AD06-9DF76D97A9AA}
-constexpr GUID kIidDocShim = {0x3B813CE7, 0x7C10, 0x4F84, {0xAD, 0x06, 0x9D, 0xF7, 0x6D, 0x97, 0xA9, 0xAA}};
-// {E790E1D1-9DE8-4853-8AC6-933D4FD9C927}
-constexpr GUID kDiidEvents = {0xE790E1D1, 0x9DE8, 0x4853, {0x8A, 0xC6, 0x93, 0x3D, 0x4F, 0xD9, 0xC9, 0x27}};
+// A GUID in registry form, {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}.
+struct GuidText {
+    wchar_t text[39];
+};
 
-constexpr wchar_t kClsidText[] = L"{CA8A9780-280D-11CF-A24D-444553540000}";
+constexpr GuidText registryForm(const GUID& g) {
+    GuidText out{};
+    int at = 0;
+    auto hex = [&](unsigned long value, int digits) {
+        for (int d = digits - 1; d >= 0; --d) out.text[at++] = L"0123456789ABCDEF"[(value >> (4 * d)) & 0xF];
+    };
+    out.text[at++] = L'{';
+    hex(g.Data1, 8);
+    out.text[at++] = L'-';
+    hex(g.Data2, 4);
+    out.text[at++] = L'-';
+    hex(g.Data3, 4);
+    out.text[at++] = L'-';
+    for (int i = 0; i < 8; ++i) {
+        if (i == 2) out.text[at++] = L'-';
+        hex(g.Data4[i], 2);
+    }
+    out.text[at++] = L'}';
+    return out;
+}
+
+// The class id as registry keys spell it, made from the GUID so that the two cannot differ.
+constexpr GuidText kClsidRegistryForm = registryForm(CLSID_AcroPDF);
+constexpr const wchar_t* kClsidText = kClsidRegistryForm.text;
+
 constexpr wchar_t kProgId[] = L"PdfReader.Control.1";
 constexpr wchar_t kVersionIndependentProgId[] = L"PdfReader.Control";
 constexpr wchar_t kUserTypeName[] = L"PDF Reader Control";
 constexpr wchar_t kVersionText[] = L"PdfReader 1.0";
-
-// Event dispatch ids.
-constexpr DISPID kDispidOnError = 1;
-constexpr DISPID kDispidOnMessage = 2;
-
-// Member dispatch ids: the property src is 1; every method's id is its vtable slot (9..39),
-// so the table in dispatch.cpp reads in slot order.
-constexpr DISPID kDispidSrc = 1;
 
 }  // namespace reader

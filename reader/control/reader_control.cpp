@@ -15,7 +15,8 @@ namespace {
 
 // Size of a new control until a host says otherwise: 3 inches square, in HIMETRIC.
 constexpr LONG kDefaultExtent = 7620;
-// The stored control data: a version word, then width and height in HIMETRIC.
+// The stored control data: a version word, then width and height in HIMETRIC. Its layout and the
+// version 0x900 are the program's documented behaviour (the form stores these 12 bytes).
 constexpr ULONG kStoredBytes = 12;
 constexpr DWORD kStoredVersion = 0x900;
 constexpr DWORD kMiscStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
@@ -30,13 +31,11 @@ void writeLe32(BYTE* p, DWORD v) { for (int i = 0; i < 4; ++i) p[i] = BYTE(v >> 
 
 ReaderControl::ReaderControl() : events_(static_cast<IConnectionPointContainer*>(this)), view_(*this) {
     extent_.cx = extent_.cy = kDefaultExtent;
-    VariantInit(&messageHandler_);
     objectCreated();
 }
 
 ReaderControl::~ReaderControl() {
     view_.destroy();
-    VariantClear(&messageHandler_);
     objectDestroyed();
 }
 
@@ -55,7 +54,7 @@ HRESULT ReaderControl::QueryInterface(REFIID iid, void** out) {
              IsEqualIID(iid, IID_IPersist))
         *out = static_cast<IPersistStreamInit*>(this);
     else if (IsEqualIID(iid, IID_IConnectionPointContainer)) *out = static_cast<IConnectionPointContainer*>(this);
-    else if (IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, kIidDocShim)) *out = static_cast<IDocShim*>(this);
+    else if (IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, IID_IAcroAXDocShim)) *out = static_cast<IAcroAXDocShim*>(this);
     else return E_NOINTERFACE;
     AddRef();
     return S_OK;
@@ -136,7 +135,7 @@ HRESULT ReaderControl::DoVerb(LONG verb, LPMSG, IOleClientSite* site, LONG, HWND
 
 HRESULT ReaderControl::EnumVerbs(IEnumOLEVERB** verbs) {
     if (!verbs) return E_POINTER;
-    return OleRegEnumVerbs(kClsidReader, verbs);
+    return OleRegEnumVerbs(CLSID_AcroPDF, verbs);
 }
 
 HRESULT ReaderControl::Update() { return S_OK; }
@@ -144,7 +143,7 @@ HRESULT ReaderControl::IsUpToDate() { return S_OK; }
 
 HRESULT ReaderControl::GetUserClassID(CLSID* clsid) {
     if (!clsid) return E_POINTER;
-    *clsid = kClsidReader;
+    *clsid = CLSID_AcroPDF;
     return S_OK;
 }
 
@@ -308,13 +307,7 @@ HRESULT ReaderControl::TranslateAccelerator(LPMSG msg) {
     return guarded([&]() -> HRESULT {
         // Only keys meant for the view: a host may route other windows' keys here too.
         if (msg->message != WM_KEYDOWN || !view_.hwnd() || msg->hwnd != view_.hwnd()) return S_FALSE;
-        if (GetKeyState(VK_CONTROL) >= 0) return S_FALSE;
-        switch (msg->wParam) {
-        case 'A': view_.selectAll(); return S_OK;
-        case 'C':
-        case VK_INSERT: copyRequested(); return S_OK;
-        default: return S_FALSE;
-        }
+        return view_.editChord(msg->wParam) ? S_OK : S_FALSE;
     });
 }
 
@@ -346,7 +339,7 @@ HRESULT ReaderControl::FreezeEvents(BOOL freeze) {
 
 HRESULT ReaderControl::GetClassID(CLSID* clsid) {
     if (!clsid) return E_POINTER;
-    *clsid = kClsidReader;
+    *clsid = CLSID_AcroPDF;
     return S_OK;
 }
 
@@ -408,7 +401,7 @@ HRESULT ReaderControl::EnumConnectionPoints(IEnumConnectionPoints** e) {
 HRESULT ReaderControl::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {
     if (!cp) return E_POINTER;
     *cp = nullptr;
-    if (!IsEqualIID(iid, kDiidEvents)) return CONNECT_E_NOCONNECTION;
+    if (!IsEqualIID(iid, DIID__IAcroAXDocShimEvents)) return CONNECT_E_NOCONNECTION;
     *cp = &events_;
     events_.AddRef();
     return S_OK;

@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "control/doc_shim.h"
+#include "reader_interface.h"
 #include "control/event_source.h"
 #include "util/com_ptr.h"
+#include "util/variant.h"
 #include "view/view_window.h"
 
 namespace reader {
@@ -22,7 +23,7 @@ class ReaderControl final : public IOleObject,
                       public IOleControl,
                       public IPersistStreamInit,
                       public IConnectionPointContainer,
-                      public IDocShim,
+                      public IAcroAXDocShim,
                       private ViewHost {
 public:
     ReaderControl();
@@ -97,7 +98,7 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
                                      EXCEPINFO* excep, UINT* argErr) override;
 
-    // IDocShim: the document operations (control/doc_operations.cpp)
+    // IAcroAXDocShim: the document operations (control/doc_operations.cpp)
     HRESULT STDMETHODCALLTYPE get_src(BSTR* value) override;
     HRESULT STDMETHODCALLTYPE put_src(BSTR value) override;
     HRESULT STDMETHODCALLTYPE LoadFile(BSTR fileName, VARIANT_BOOL* ok) override;
@@ -129,7 +130,7 @@ public:
     HRESULT STDMETHODCALLTYPE setCurrentHighlight(long a, long b, long c, long d) override;
     HRESULT STDMETHODCALLTYPE postMessage(VARIANT message) override;
     HRESULT STDMETHODCALLTYPE get_messageHandler(VARIANT* handler) override;
-    HRESULT STDMETHODCALLTYPE put_messageHandler(VARIANT handler) override;
+    HRESULT STDMETHODCALLTYPE set_messageHandler(VARIANT handler) override;
     HRESULT STDMETHODCALLTYPE execCommand(VARIANT command) override;
 
 private:
@@ -157,7 +158,7 @@ private:
     std::wstring src_;
     std::wstring pageMode_ = L"none";
     std::wstring lastError_;
-    VARIANT messageHandler_;
+    Variant messageHandler_;
 };
 
 }  // namespace reader

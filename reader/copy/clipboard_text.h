@@ -14,4 +14,10 @@ std::string toAnsi(const std::wstring& text, UINT codePage = CP_ACP);
 // Replaces the clipboard's contents. Returns false if the clipboard could not be opened.
 bool putClipboardText(HWND owner, const std::wstring& text);
 
+// How a block is handed to the open clipboard: SetClipboardData, or a stand-in in tests.
+using ClipboardSetter = HANDLE(WINAPI*)(UINT format, HANDLE block);
+// Copies bytes into a new movable block and hands it over with set. The block is freed here
+// unless set took it (returned non-null): the clipboard owns it from then on.
+bool putClipboardBlock(UINT format, const void* data, std::size_t bytes, ClipboardSetter set = &SetClipboardData);
+
 }  // namespace reader

@@ -1,5 +1,6 @@
 #include "document/loaded_document.h"
 
+#include "util/file_handle.h"
 #include "util/wide.h"
 
 namespace reader {
@@ -14,16 +15,9 @@ constexpr std::size_t kRecentBytes = 64u << 20;
 constexpr unsigned long long kMaxFileBytes = 1ull << 30;
 // Used for a page whose size the engine cannot tell: US Letter in points.
 constexpr float kDefaultPageWidth = 612, kDefaultPageHeight = 792;
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : h_(h) {}
-    ~FileHandle() { if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_); }
-    HANDLE get() const { return h_; }
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-private:
-    HANDLE h_;
-};
+// Page sides outside this range, in points, are damage (a point is 0.35 mm; the upper bound is
+// about 35 m) and get the default size.
+constexpr float kMinPageSide = 1, kMaxPageSide = 1e5f;
 
 std::wstring fullPath(const std::wstring& name) {
     DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
@@ -133,7 +127,8 @@ std::unique_ptr<LoadedDocument> LoadedDocument::open(const std::wstring& name, L
 const pdf::PageInfo& LoadedDocument::pageInfo(int index) {
     if (!infoKnown_[index]) {
         pdf::PageInfo info = doc_->pageInfo(index);
-        if (!(info.width > 1 && info.height > 1 && info.width < 1e5f && info.height < 1e5f)) {
+        if (!(info.width > kMinPageSide && info.height > kMinPageSide && info.width < kMaxPageSide &&
+              info.height < kMaxPageSide)) {
             info.width = kDefaultPageWidth;
             info.height = kDefaultPageHeight;
         }

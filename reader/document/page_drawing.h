@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "api/draw.h"
-#include "api/glyph.h"
+#include "api/document.h"
 
 namespace reader {
 

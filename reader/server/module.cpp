@@ -33,7 +33,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (!IsEqualCLSID(clsid, reader::kClsidReader)) return CLASS_E_CLASSNOTAVAILABLE;
+    if (!IsEqualCLSID(clsid, CLSID_AcroPDF)) return CLASS_E_CLASSNOTAVAILABLE;
     return reader::guarded([&] {
         auto* factory = new reader::ClassFactory();
         HRESULT hr = factory->QueryInterface(iid, out);

@@ -7,24 +7,10 @@
 #include "control/ids.h"
 #include "server/module.h"
 #include "util/guard.h"
+#include "util/registry_key.h"
 
 namespace reader {
 namespace {
-
-// One open registry key.
-class RegKey {
-public:
-    ~RegKey() { if (key_) RegCloseKey(key_); }
-    LONG create(HKEY parent, const std::wstring& path) {
-        return RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key_, nullptr);
-    }
-    LONG set(const wchar_t* name, const std::wstring& value) {
-        return RegSetValueExW(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                              DWORD((value.size() + 1) * sizeof(wchar_t)));
-    }
-private:
-    HKEY key_ = nullptr;
-};
 
 struct Entry {
     std::wstring key;
@@ -33,7 +19,7 @@ struct Entry {
 };
 
 LONG write(const Entry& e) {
-    RegKey k;
+    RegistryKey k;
     LONG rc = k.create(HKEY_CLASSES_ROOT, e.key);
     if (rc == ERROR_SUCCESS && (e.name || !e.value.empty())) rc = k.set(e.name, e.value);
     return rc;

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
+
+#include "util/wide.h"
 
 namespace reader {
 namespace {
 
-bool equalsNoCase(const std::wstring& a, const wchar_t* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-    return i == a.size() && b[i] == 0;
-}
+// The largest extent laid out, in pixels: far beyond any screen, and rounded safely to int.
+constexpr float kMaxLayoutPixels = 1e7f;
+// Fitting never works with less room than this, so a tiny window still gives a usable scale.
+constexpr int kMinFitPixels = 16;
 
-int px(float v) { return int(std::lround(std::min(v, 1e7f))); }
+int px(float v) { return int(std::lround(std::min(v, kMaxLayoutPixels))); }
 
 }  // namespace
 
@@ -50,7 +49,7 @@ Layout layOut(const std::vector<PageSize>& sizes, float scale, LayoutMode mode, 
     float colWidth[2] = {0, 0};
     for (int i = 0; i < n; ++i) colWidth[colOf(i)] = std::max(colWidth[colOf(i)], sizes[i].width * scale);
     const int contentWidth = px(colWidth[0] + (two ? kPageGap + colWidth[1] : 0));
-    out.width = contentWidth + 2 * kPageGap;
+    out.width = contentWidth + kPageGap + kPageGap;  // a gap on either side
     const int left = std::max(kPageGap, (viewWidth - contentWidth) / 2);
 
     const bool single = mode == LayoutMode::SinglePage;
@@ -81,8 +80,10 @@ float fitScale(const PageSize& page, FitMode mode, int viewWidth, int viewHeight
     const bool two = layout == LayoutMode::TwoColumnLeft || layout == LayoutMode::TwoColumnRight;
     const float w = std::max(1.0f, page.width * (two ? 2 : 1)) + 0.0f;
     const float h = std::max(1.0f, page.height);
-    const float availW = float(std::max(16, viewWidth - (two ? 3 : 2) * kPageGap));
-    const float availH = float(std::max(16, viewHeight - 2 * kPageGap));
+    // Gaps left, right and, with two columns, between them; above and below.
+    const int gapsAcross = (two ? 3 : 2) * kPageGap, gapsDown = 2 * kPageGap;
+    const float availW = float(std::max(kMinFitPixels, viewWidth - gapsAcross));
+    const float availH = float(std::max(kMinFitPixels, viewHeight - gapsDown));
     switch (mode) {
     case FitMode::Width: return availW / w;
     case FitMode::Height: return availH / h;
@@ -98,7 +99,7 @@ int pageAt(const Layout& layout, int y) {
         const PageRect& r = layout.pages[i];
         if (!r.shown) continue;
         if (best < 0) best = i;
-        if (r.bottom + kPageGap / 2 > y) return i;
+        if (r.bottom + kPageGap / 2 > y) return i;  // the gap below a page counts half to it
         best = i;
     }
     return std::max(best, 0);

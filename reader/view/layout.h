@@ -28,6 +28,9 @@ struct Layout {
 constexpr int kPageGap = 8;
 // Screen pixels per point at 100 %.
 constexpr float kPixelsPerPoint = 96.0f / 72.0f;
+// Page coordinates a host or a destination may give, in points either way: beyond any real page
+// (about 35 m), and small enough that the pixel arithmetic stays in int range whatever the zoom.
+constexpr float kMaxPagePoint = 1e5f;
 
 // `scale` is pixels per point. In SinglePage mode only `current` (and in two-column modes its
 // partner) is shown; the others keep empty rectangles.

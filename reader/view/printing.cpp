@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "document/loaded_document.h"
+#include "util/global_memory.h"
+#include "util/print_job.h"
 #include "view/font_cache.h"
 #include "view/gdi.h"
 #include "view/page_painter.h"
@@ -13,33 +15,6 @@ namespace reader {
 namespace {
 
 constexpr float kPointsPerInch = 72.0f;
-
-// The device mode and names PrintDlg hands back.
-class GlobalHandle {
-public:
-    explicit GlobalHandle(HGLOBAL& h) : h_(h) {}
-    ~GlobalHandle() { if (h_) GlobalFree(h_); h_ = nullptr; }
-    GlobalHandle(const GlobalHandle&) = delete;
-    GlobalHandle& operator=(const GlobalHandle&) = delete;
-private:
-    HGLOBAL& h_;
-};
-
-class PrintJob {
-public:
-    PrintJob(HDC dc, const wchar_t* name) : dc_(dc) {
-        DOCINFOW di = {sizeof(di)};
-        di.lpszDocName = name;
-        started_ = StartDocW(dc_, &di) > 0;
-    }
-    ~PrintJob() { if (started_) { if (ok_) EndDoc(dc_); else AbortDoc(dc_); } }
-    bool started() const { return started_; }
-    void fail() { ok_ = false; }
-private:
-    HDC dc_;
-    bool started_ = false;
-    bool ok_ = true;
-};
 
 }  // namespace
 
@@ -60,7 +35,8 @@ HRESULT printDocument(HWND owner, LoadedDocument& doc, const PrintRequest& req) 
     if (req.dialog) pd.Flags |= (from == 0 && to == count - 1) ? PD_ALLPAGES : PD_PAGENUMS;
     else pd.Flags |= PD_RETURNDEFAULT;
     const BOOL chosen = PrintDlgW(&pd);
-    GlobalHandle mode(pd.hDevMode), names(pd.hDevNames);
+    // The device mode and names PrintDlg hands back are ours to free.
+    GlobalMemory mode(pd.hDevMode), names(pd.hDevNames);
     OwnedDc printer(pd.hDC);
     if (!chosen || !printer.get()) return S_FALSE;
     if (req.dialog && (pd.Flags & PD_PAGENUMS)) {

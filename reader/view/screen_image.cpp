@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "util/com_ptr.h"
+#include "util/global_memory.h"
 #include "view/gdi.h"
 
 namespace reader {
@@ -28,20 +29,6 @@ void fittedSize(int width, int height, int& w, int& h) {
     const double f = pixels > kMaxScreenImagePixels ? std::sqrt(kMaxScreenImagePixels / pixels) : 1.0;
     w = std::max(1, int(width * f));
     h = std::max(1, int(height * f));
-}
-
-// Global memory handed to a stream that frees it.
-HGLOBAL copyToGlobal(const std::string& bytes) {
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (!h) return nullptr;
-    void* p = GlobalLock(h);
-    if (!p) {
-        GlobalFree(h);
-        return nullptr;
-    }
-    memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(h);
-    return h;
 }
 
 }  // namespace
@@ -124,13 +111,11 @@ bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out) {
     if (!jpegFrameSize(image.encoded, frameW, frameH) || (long long)frameW * frameH > kMaxJpegPixels) return false;
     int width = 0, height = 0;
     fittedSize(image.width, image.height, width, height);
-    HGLOBAL h = copyToGlobal(image.encoded);
-    if (!h) return false;
+    GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, image.encoded.size()));
+    if (!block.fill(image.encoded.data(), image.encoded.size())) return false;
     ComPtr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(h, TRUE /* the stream frees h */, stream.put()))) {
-        GlobalFree(h);
-        return false;
-    }
+    if (FAILED(CreateStreamOnHGlobal(block.get(), TRUE, stream.put()))) return false;
+    block.release();  // the stream frees it from here
     ComPtr<IPicture> picture;
     if (FAILED(OleLoadPicture(stream.get(), LONG(image.encoded.size()), FALSE, IID_IPicture, picture.putVoid())))
         return false;

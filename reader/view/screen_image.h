@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "api/draw.h"
+#include "api/document.h"
 #include "view/image_cache.h"
 
 namespace reader {

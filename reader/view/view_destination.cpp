@@ -5,13 +5,6 @@
 #include "view/view_window.h"
 
 namespace reader {
-namespace {
-
-// Page coordinates beyond this are damage; the engine drops farther ones, this keeps the
-// pixel arithmetic in range whatever the zoom.
-constexpr float kMaxPagePoint = 1e5f;
-
-}  // namespace
 
 void ViewWindow::showDestination(const pdf::Destination& dest) {
     if (dest.page < 0 || dest.page >= int(sizes_.size())) return;

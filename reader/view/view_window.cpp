@@ -16,18 +16,31 @@ namespace {
 constexpr wchar_t kViewClass[] = L"PdfReaderView";
 // Height of the strip at the top that shows the page indicator and zoom.
 constexpr int kToolbarHeight = 22;
-// Pixels scrolled by one arrow key or one wheel notch.
+// Pixels scrolled by one arrow key or scroll-bar arrow.
 constexpr int kLineStep = 40;
-constexpr int kWheelDelta = 120;
+// One wheel notch scrolls this many lines, as the system's default wheel setting does.
+constexpr int kWheelLines = 3;
+// The page whose area holds this point, this far below the top of the view, is the current page:
+// past the gap above it, so a page scrolled just into view does not count yet.
+constexpr int kCurrentPageProbe = 2 * kPageGap;
 // Zoom is kept within these percentages.
 constexpr float kMinZoomPercent = 5, kMaxZoomPercent = 6400;
 // Progress is redrawn at most this often while long work runs.
 constexpr DWORD kProgressIntervalMs = 100;
-// Colours of the view.
+// Colours of the view: grey around the white pages, a light bar, dark text and lines on it; a
+// selection tint close to the system's, a yellow marker for highlights, a blue progress bar.
 constexpr COLORREF kBackground = RGB(0x80, 0x80, 0x80);
 constexpr COLORREF kToolbarColor = RGB(0xF0, 0xF0, 0xF0);
+constexpr COLORREF kToolbarText = RGB(0, 0, 0);
+constexpr COLORREF kToolbarRule = RGB(0xA0, 0xA0, 0xA0);
+constexpr COLORREF kProgressFill = RGB(0x33, 0x77, 0xDD);
 constexpr COLORREF kSelectionTint = RGB(0x99, 0xC9, 0xFF);
 constexpr COLORREF kHighlightTint = RGB(0xFF, 0xFF, 0x66);
+// Space between the bar's edge and its text, and around the progress bar, in pixels.
+constexpr int kBarPadding = 6;
+constexpr int kProgressGap = 4;
+// The progress panel: a row of text as high as the bar, and the progress bar below it.
+constexpr int kProgressPanelHeight = 2 * kToolbarHeight;
 
 bool g_classRegistered = false;
 
@@ -197,15 +210,15 @@ void ViewWindow::setZoomScroll(float percent, float left, float top) {
     if (current_ >= int(layout_.pages.size()) || !std::isfinite(left) || !std::isfinite(top)) return;
     const PageRect& r = layout_.pages[current_];
     const float s = scale();
-    scrollTo(r.left + int(std::lround(std::clamp(left, -1e5f, 1e5f) * s)),
-             r.top + int(std::lround(std::clamp(top, -1e5f, 1e5f) * s)));
+    scrollTo(r.left + int(std::lround(std::clamp(left, -kMaxPagePoint, kMaxPagePoint) * s)),
+             r.top + int(std::lround(std::clamp(top, -kMaxPagePoint, kMaxPagePoint) * s)));
 }
 
 void ViewWindow::setFitScroll(FitMode fit, float offset) {
     setFit(fit);
     if (current_ >= int(layout_.pages.size()) || !std::isfinite(offset)) return;
     const PageRect& r = layout_.pages[current_];
-    const int d = int(std::lround(std::clamp(offset, -1e5f, 1e5f) * scale()));
+    const int d = int(std::lround(std::clamp(offset, -kMaxPagePoint, kMaxPagePoint) * scale()));
     if (fit == FitMode::Height) scrollTo(r.left + d, scrollY_);
     else scrollTo(scrollX_, r.top + d);
 }
@@ -251,7 +264,7 @@ void ViewWindow::setHighlight(const HighlightRect& r) {
     highlight_ = std::make_pair(current_, r);
     if (current_ < int(layout_.pages.size())) {
         const PageRect& pr = layout_.pages[current_];
-        const int y = pr.top + int(std::lround(std::clamp(std::min(r.top, r.bottom), -1e5f, 1e5f) * scale()));
+        const int y = pr.top + int(std::lround(std::clamp(std::min(r.top, r.bottom), -kMaxPagePoint, kMaxPagePoint) * scale()));
         const RECT a = pageArea();
         if (y < scrollY_ || y > scrollY_ + (a.bottom - a.top)) scrollTo(scrollX_, y - kPageGap);
     }
@@ -267,23 +280,24 @@ void ViewWindow::showProgress(const wchar_t* what, int done, int total) {
     RECT c;
     GetClientRect(hwnd_, &c);
     // A panel across the top of the view: the text and a bar that fills as pages are done.
-    RECT panel = {c.left, c.top, c.right, c.top + kToolbarHeight * 2};
+    RECT panel = {c.left, c.top, c.right, c.top + kProgressPanelHeight};
     WindowDc dc(hwnd_);
     GdiObject<HBRUSH> back(CreateSolidBrush(kToolbarColor));
     FillRect(dc.get(), &panel, back.get());
     wchar_t text[128];
     swprintf(text, 128, L"%ls %d / %d", what, done, total);
-    RECT t = {panel.left + 6, panel.top, panel.right - 6, panel.top + kToolbarHeight};
+    RECT t = {panel.left + kBarPadding, panel.top, panel.right - kBarPadding, panel.top + kToolbarHeight};
     SetBkMode(dc.get(), TRANSPARENT);
-    SetTextColor(dc.get(), RGB(0, 0, 0));
+    SetTextColor(dc.get(), kToolbarText);
     Selected f(dc.get(), GetStockObject(DEFAULT_GUI_FONT));
     DrawTextW(dc.get(), text, -1, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    RECT bar = {panel.left + 6, panel.top + kToolbarHeight + 4, panel.right - 6, panel.bottom - 6};
+    RECT bar = {panel.left + kBarPadding, panel.top + kToolbarHeight + kProgressGap, panel.right - kBarPadding,
+                panel.bottom - kBarPadding};
     FrameRect(dc.get(), &bar, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
     RECT fill = bar;
     InflateRect(&fill, -1, -1);
     fill.right = fill.left + MulDiv(fill.right - fill.left, std::max(0, done), std::max(1, total));
-    GdiObject<HBRUSH> blue(CreateSolidBrush(RGB(0x33, 0x77, 0xDD)));
+    GdiObject<HBRUSH> blue(CreateSolidBrush(kProgressFill));
     FillRect(dc.get(), &fill, blue.get());
     GdiFlush();
 }
@@ -312,9 +326,19 @@ void ViewWindow::onScroll(int bar, int code) {
     }
     if (bar == SB_VERT) {
         scrollTo(scrollX_, pos);
-        if (layoutMode_ != LayoutMode::SinglePage) current_ = pageAt(layout_, scrollY_ + 2 * kPageGap);
+        if (layoutMode_ != LayoutMode::SinglePage) current_ = pageAt(layout_, scrollY_ + kCurrentPageProbe);
     } else {
         scrollTo(pos, scrollY_);
+    }
+}
+
+bool ViewWindow::editChord(WPARAM key) {
+    if (GetKeyState(VK_CONTROL) >= 0) return false;
+    switch (key) {
+    case 'A': selectAll(); return true;
+    case 'C':
+    case VK_INSERT: host_.copyRequested(); return true;
+    default: return false;
     }
 }
 
@@ -322,8 +346,7 @@ bool ViewWindow::onKey(WPARAM key) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     const RECT a = pageArea();
     const int viewH = a.bottom - a.top;
-    if (ctrl && (key == 'A')) { selectAll(); return true; }
-    if (ctrl && (key == 'C' || key == VK_INSERT)) { host_.copyRequested(); return true; }
+    if (editChord(key)) return true;
     if (!doc_) return false;
     switch (key) {
     case VK_NEXT:
@@ -354,12 +377,12 @@ void ViewWindow::paintToolbar(HDC dc, const RECT& bar) {
         swprintf(text, 128, L"No document");
     }
     RECT t = bar;
-    t.left += 6;
+    t.left += kBarPadding;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
+    SetTextColor(dc, kToolbarText);
     Selected f(dc, GetStockObject(DEFAULT_GUI_FONT));
     DrawTextW(dc, text, -1, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    GdiObject<HPEN> line(CreatePen(PS_SOLID, 1, RGB(0xA0, 0xA0, 0xA0)));
+    GdiObject<HPEN> line(CreatePen(PS_SOLID, 1, kToolbarRule));
     Selected sp(dc, line.get());
     MoveToEx(dc, bar.left, bar.bottom - 1, nullptr);
     LineTo(dc, bar.right, bar.bottom - 1);
@@ -444,9 +467,9 @@ LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: onScroll(SB_VERT, LOWORD(wp)); return 0;
     case WM_HSCROLL: onScroll(SB_HORZ, LOWORD(wp)); return 0;
     case WM_MOUSEWHEEL: {
-        const int notches = GET_WHEEL_DELTA_WPARAM(wp) / kWheelDelta;
-        scrollTo(scrollX_, scrollY_ - notches * 3 * kLineStep);
-        if (layoutMode_ != LayoutMode::SinglePage) current_ = pageAt(layout_, scrollY_ + 2 * kPageGap);
+        const int notches = GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA;
+        scrollTo(scrollX_, scrollY_ - notches * kWheelLines * kLineStep);
+        if (layoutMode_ != LayoutMode::SinglePage) current_ = pageAt(layout_, scrollY_ + kCurrentPageProbe);
         return 0;
     }
     case WM_LBUTTONDOWN:

@@ -63,6 +63,9 @@ public:
     bool toolbarShown() const { return toolbar_; }
     bool scrollbarsShown() const { return scrollbars_; }
 
+    // The edit chords, the one key map for the window and the control's TranslateAccelerator:
+    // Ctrl+A selects all, Ctrl+C and Ctrl+Insert ask the host to copy. True if key was one.
+    bool editChord(WPARAM key);
     void selectAll();
     void clearSelection();
     bool hasSelection() const { return selectAll_; }

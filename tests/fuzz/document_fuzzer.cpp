@@ -18,11 +18,13 @@ pdf::Limits fuzzLimits() {
     l.maxFormDepth = 8;
     l.maxDecodedStream = 4u << 20;
     l.maxTotalDecoded = 32u << 20;
+    l.maxContentBuffered = 4u << 20;
     l.maxObjects = 1u << 16;
     l.maxOperatorsPerPage = 1u << 18;
     l.maxGlyphsPerPage = 1u << 16;
     l.maxPages = 256;
     l.maxFilterChain = 4;
+    l.maxImagePixelsPerPage = 4u << 20;
     return l;
 }
 

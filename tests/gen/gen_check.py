@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates documents with known text (LibreOffice, Ghostscript, hand-built PDFs, and qpdf
-copies of them: encrypted, object streams, linearized) and checks that pdftext returns that text.
+"""Generates documents with known text (LibreOffice, Ghostscript, groff, ReportLab, hand-built PDFs,
+and qpdf copies of them: encrypted, object streams, linearized) and checks that pdftext returns that text.
 
 usage: gen_check.py PDFTEXT WORKDIR
 """
@@ -12,9 +12,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sources  # noqa: E402
+import table_sources  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 # LibreOffice converts all sources in one start; a cold start with four documents takes ~10 s.
 SOFFICE_TIMEOUT = 240
+# ReportLab writes a few small documents in about a second.
+REPORTLAB_TIMEOUT = 120
 # One small generated document should take pdftext well under a second.
 PDFTEXT_TIMEOUT = 60
 
@@ -83,6 +88,15 @@ def run_pdftext(pdftext, pdf):
         return None, "output is not UTF-8: %s" % e
 
 
+def reportlab_python():
+    """An interpreter with ReportLab: this one, or Debian's, where python3-reportlab installs it."""
+    try:
+        import reportlab  # noqa: F401
+        return sys.executable
+    except ImportError:
+        return "/usr/bin/python3"
+
+
 def make_documents(work):
     """Writes every source, converts it, and returns {name: (pdf path, checker, expected)}."""
     src = os.path.join(work, "src")
@@ -99,10 +113,17 @@ def make_documents(work):
         "table.fodt": (sources.table_fodt(), check_words, ["Stock list"] + [" ".join(r) for r in sources.TABLE]),
         "wide-table.fodt": (sources.wide_table_fodt(), check_words,
                             ["Regions and their trade"] + [" ".join(r) for r in sources.WIDE_TABLE]),
+        # Headlines and subheadings touching the body text under them; numbers dropped beside text.
+        "sizes.fodt": (sources.sizes_fodt(), check_words, [t for _, _, t in sources.SIZES]),
+        "cjk-sizes.fodt": (sources.cjk_sizes_fodt(), check_cjk, [t for _, _, t in sources.CJK_SIZES]),
+        "drop.fodt": (sources.drop_fodt(), check_words, sources.DROP_PARAS),
     }
     for name, (text, _, _) in office.items():
         with open(os.path.join(src, name), "w", encoding="utf-8") as fh:
             fh.write(text)
+    # Tables whose cells wrap and a grid of labels, from a .docx: every row whole on one line.
+    table_sources.docx_table(os.path.join(src, "docx-table.docx"))
+    office["docx-table.docx"] = (None, check_lines, table_sources.docx_table_lines())
     profile = "file://" + os.path.join(work, "soffice-profile")
     env = dict(os.environ, HOME=os.path.join(work, "home"))
     subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf",
@@ -111,9 +132,17 @@ def make_documents(work):
     for name, (_, checker, expected) in office.items():
         docs["lo-" + name.split(".")[0]] = (os.path.join(out, name.split(".")[0] + ".pdf"), checker, expected)
 
+    # Chinese tables in a non-embedded CID font (rows whole, a label column and a totals row with
+    # their rows, a grid of labels row by row) and two columns of Chinese text read one by one.
+    subprocess.run([reportlab_python(), os.path.join(HERE, "reportlab_docs.py"), out], capture_output=True,
+                   timeout=REPORTLAB_TIMEOUT)
+    docs["rl-cjk-table"] = (os.path.join(out, "rl-cjk-table.pdf"), check_lines, table_sources.rl_table_lines())
+    docs["rl-cjk-columns"] = (os.path.join(out, "rl-cjk-columns.pdf"), check_cjk, table_sources.RL_COLUMNS)
+
     ghostscript = {
         "gs-std-fonts": (sources.std_fonts_ps(), check_lines, [t for _, t in sources.STD_LINES]),
         "gs-type3": (sources.type3_ps(), check_lines, sources.TYPE3_TEXT),
+        "gs-pieces": (sources.pieces_ps(), check_lines, sources.pieces_expected()),
     }
     for name, (ps, checker, expected) in ghostscript.items():
         ps_path = os.path.join(src, name + ".ps")
@@ -122,6 +151,19 @@ def make_documents(work):
         pdf = os.path.join(out, name + ".pdf")
         subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                         "-sOutputFile=" + pdf, ps_path], capture_output=True, timeout=120)
+        docs[name] = (pdf, checker, expected)
+
+    groff = {
+        "groff-justified": (sources.justified_troff(), check_words, sources.justified_expected()),
+        "groff-sizes": (sources.sizes_troff(), check_words, [t for _, t in sources.GROFF_SIZES]),
+    }
+    for name, (troff, checker, expected) in groff.items():
+        src_path = os.path.join(src, name + ".tr")
+        with open(src_path, "w", encoding="latin-1") as fh:
+            fh.write(troff)
+        pdf = os.path.join(out, name + ".pdf")
+        ps = subprocess.run(["groff", "-Tps", src_path], capture_output=True, timeout=120)
+        subprocess.run(["ps2pdf", "-", pdf], input=ps.stdout, capture_output=True, timeout=120)
         docs[name] = (pdf, checker, expected)
 
     hand = {

@@ -1,9 +1,13 @@
 """Writes small PDFs from object bodies: numbers the objects, fills in stream lengths, the
-cross-reference table and startxref, so fixtures stay readable and always well-formed."""
+cross-reference table and startxref, so fixtures stay readable and always well-formed. The one
+PDF writer of the test fixtures: the generated documents here and the reader control's
+documents (tests/reader/fixtures/make_fixtures.py) both use it."""
+import zlib
 
 
 class Pdf:
-    def __init__(self):
+    def __init__(self, version="1.7"):
+        self.version = version
         self.objects = []  # bytes of each object body, object number = index + 1
 
     def add(self, body):
@@ -18,13 +22,21 @@ class Pdf:
     def set(self, num, body):
         self.objects[num - 1] = body.encode("latin-1") if isinstance(body, str) else body
 
-    def stream(self, content, extra=""):
+    def stream(self, content, extra="", entries=None, compress=False):
+        """Adds a stream object and returns its number. Its dictionary holds `entries` (if given)
+        before /Length and `extra` after it; compress applies FlateDecode."""
         data = content.encode("latin-1") if isinstance(content, str) else content
-        head = ("<< /Length %d %s>>\nstream\n" % (len(data), extra)).encode("latin-1")
+        if compress:
+            data = zlib.compress(data)
+            entries = (entries or "") + " /Filter /FlateDecode"
+        before = "" if entries is None else entries + " "
+        head = ("<< %s/Length %d %s>>\nstream\n" % (before, len(data), extra)).encode("latin-1")
         return self.add(head + data + b"\nendstream")
 
-    def bytes(self, root):
-        out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+    def bytes(self, root=None, trailer=None):
+        """The file, objects numbered in order. The trailer dictionary is /Size and /Root unless
+        `trailer` gives it whole (bytes), for documents that need more in it."""
+        out = bytearray(b"%%PDF-%s\n%%\xe2\xe3\xcf\xd3\n" % self.version.encode("ascii"))
         offsets = []
         for i, body in enumerate(self.objects, 1):
             if body is None:
@@ -35,9 +47,14 @@ class Pdf:
         out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(self.objects) + 1)
         for off in offsets:
             out += b"%010d 00000 n \n" % off
-        out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-            len(self.objects) + 1, root, xref)
+        if trailer is None:
+            trailer = b"<< /Size %d /Root %d 0 R >>" % (len(self.objects) + 1, root)
+        out += b"trailer\n" + trailer + b"\nstartxref\n%d\n%%%%EOF\n" % xref
         return bytes(out)
+
+    def write(self, path, root):
+        with open(path, "wb") as f:
+            f.write(self.bytes(root))
 
 
 def pdf_string(text):

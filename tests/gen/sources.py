@@ -259,3 +259,190 @@ def tounicode_pdf():
     pdf.set(pages, "<< /Type /Pages /Count 1 /Kids [%d 0 R] >>" % page)
     root = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages)
     return pdf.bytes(root)
+
+
+# Justified paragraphs set by groff and converted by Ghostscript: the converter draws each line in
+# pieces and puts word gaps into character spacing on the two glyphs around them. Each paragraph
+# in another font and size, proportional and monospaced. groff prints ' as a right quote.
+JUSTIFIED = [
+    ("TR", 10, "Every week's archive, restore and check run on the second machine before the "
+               "spectrometer. Once the data had been collected, the operators compared the readings "
+               "against last week's archive and measured everything again."),
+    ("HR", 8, "A quick brown fox jumps over the lazy dog while the harbour master counts the boats. "
+              "Sphinx of black quartz, judge my vow! How vexingly quick daft zebras jump over the wall."),
+    ("TB", 12, "The committee's report was printed on thick paper, bound in green cloth and sent to every "
+               "member of the society, who read it twice and wrote long letters back."),
+    ("CR", 9, "Monospaced lines are justified as well: the typesetter widens the blanks between the words "
+              "until every line reaches the right margin of the page."),
+    ("HI", 6, "Small print at the bottom of the page says that the offer is valid only while stocks last "
+              "and that prices may change without notice to anybody at all."),
+    ("TR", 18, "Large type, justified to a narrow measure, leaves wide gaps between words."),
+]
+
+
+def justified_troff():
+    out = [".ll 5i", ".po 1i", ".ad b", ".nh"]
+    for font, size, text in JUSTIFIED:
+        out += [".ft " + font, ".ps %d" % size, ".vs %d" % (size + 3), text, ".sp"]
+    return "\n".join(out) + "\n"
+
+
+def justified_expected():
+    return [text.replace("'", "\u2019") for _, _, text in JUSTIFIED]
+
+
+# Lines drawn in PostScript the ways producers draw justified text: glyph by glyph with
+# kerning-sized moves and word-sized moves (no space glyph), in pieces where a word gap is
+# character spacing on the two glyphs around it, and with widened space glyphs. Moves are in em.
+PIECE_FONTS = [("Times-Roman", 11), ("Helvetica", 9), ("Courier", 10), ("Times-Bold", 14)]
+PIECE_LINES = [
+    "Nobody could remember a day when the counting was skipped.",
+    "Rivers carry water from the mountains down to the sea.",
+    "The ferries crossed the water before the bridges were built.",
+    "Flocks of wading birds feed on the mud flats twice a day.",
+]
+KERNING_MOVES = [0.02, -0.03, 0.01, 0.0, -0.05, 0.04]
+WORD_MOVES = [0.22, 0.35, 0.5, 0.28, 0.9]
+
+
+def _glyph_by_glyph(words):
+    ops, n = [], 0
+    for w, word in enumerate(words):
+        if w:
+            ops.append("%.3f M" % WORD_MOVES[w % len(WORD_MOVES)])
+        for ch in word:
+            ops.append("%s show %.3f M" % (_ps_string(ch), KERNING_MOVES[n % len(KERNING_MOVES)]))
+            n += 1
+    return ops
+
+
+def _char_spacing_pieces(words):
+    # The last glyph of a word and the first of the next are one piece whose character spacing
+    # is the word gap; the next piece starts where that piece's drawing ends.
+    ops = []
+    for w, word in enumerate(words):
+        body = word
+        if w:
+            gap = WORD_MOVES[w % len(WORD_MOVES)]
+            ops.append("%.3f E 0 %s ashow %.3f M" % (gap, _ps_string(words[w - 1][-1] + word[0]), -gap))
+            body = word[1:]
+        if w + 1 < len(words):
+            body = body[:-1]
+        if body:
+            ops.append("%s show" % _ps_string(body))
+    return ops
+
+
+def _kerned_pieces(words):
+    ops = []
+    for w, word in enumerate(words):
+        if w:
+            ops.append("%.3f M" % WORD_MOVES[w % len(WORD_MOVES)])
+        cut = max(1, len(word) // 2)
+        ops.append("%s show %.3f M %s show" % (_ps_string(word[:cut]), KERNING_MOVES[w % len(KERNING_MOVES)],
+                                              _ps_string(word[cut:])))
+    return ops
+
+
+def _widened_spaces(words):
+    return ["%.3f E 0 32 %s widthshow" % (WORD_MOVES[1], _ps_string(" ".join(words)))]
+
+
+PIECE_STYLES = [_glyph_by_glyph, _char_spacing_pieces, _kerned_pieces, _widened_spaces]
+
+
+def pieces_ps():
+    lines = ["%!PS", "%%Pages: 1", "/M { em mul 0 rmoveto } def", "/E { em mul } def"]
+    y = 740
+    for font, size in PIECE_FONTS:
+        lines.append("/em %d def /%s findfont em scalefont setfont" % (size, font))
+        for style, text in zip(PIECE_STYLES, PIECE_LINES):
+            lines.append("72 %d moveto %s" % (y, " ".join(style(text.split()))))
+            y -= size * 2
+    lines.append("showpage")
+    return "\n".join(lines) + "\n"
+
+
+def pieces_expected():
+    return [text for _ in PIECE_FONTS for text in PIECE_LINES]
+
+
+# Type of very different sizes with touching boxes (no paragraph spacing): headlines over body
+# text, a subheading between paragraphs, Latin and Chinese, 6 to 72 pt. Each entry is
+# (font, size, text); the first must come out whole before the body text under it.
+SIZES = [
+    ("Liberation Sans", 72, "Headline"),
+    ("Liberation Sans", 12, "The regional office filed its first quarterly report on time, and the board met "
+                            "twice to discuss the figures before the summer holidays began in earnest."),
+    ("Liberation Sans", 36, "Subheading"),
+    ("Liberation Sans", 8, "Small body text follows the subheading directly, with no space above or below it, "
+                           "so that the boxes of the two sizes touch each other on the page."),
+    ("Liberation Sans", 48, "Market report"),
+    ("Liberation Sans", 6, "Prices of grain and wool rose slightly over the month while fish stayed where it was."),
+    ("Liberation Sans", 24, "Weather"),
+    ("Liberation Sans", 10, "Rain in the north, sun in the south, and wind along the whole of the coast."),
+]
+CJK_SIZES = [
+    ("AR PL UMing TW", 48, "大字標題"),
+    ("AR PL UMing TW", 12, "臺灣的夜市文化源遠流長，每到傍晚，攤販便沿著街道擺開，香氣四溢，遊客可以品嚐各式各樣的傳統點心。"),
+    ("AR PL UMing TW", 36, "小標題"),
+    ("AR PL UMing TW", 8, "這份文件用於測試不同大小的文字緊鄰時的擷取順序，標題應完整輸出，正文其後。"),
+]
+# Paragraphs opened by a number dropped over three lines.
+DROP_PARAS = [
+    "7 Seven ways to read a page are described in this section, starting at the top left corner and going "
+    "on to the right margin, then down to the next line, and so on until the end of the page is reached.",
+    "8 Eight more ways follow in the next section, which covers columns, tables, footnotes and the small "
+    "print that sits at the bottom of many pages and is read last if it is read at all.",
+]
+
+
+def _style(name, font, size, extra=""):
+    return ('<style:style style:name="%s" style:family="paragraph"><style:paragraph-properties '
+            'fo:margin-top="0cm" fo:margin-bottom="0cm" fo:hyphenate="false">%s</style:paragraph-properties>'
+            '<style:text-properties style:font-name="%s" fo:font-size="%dpt" style:font-name-asian="%s" '
+            'style:font-size-asian="%dpt"/></style:style>\n' % (name, extra, font, size, font, size))
+
+
+def _sized_fodt(entries, extra_styles="", body=None):
+    styles = extra_styles + "".join(_style("S%d" % i, font, size) for i, (font, size, _) in enumerate(entries))
+    head = FODT_HEAD.replace(" </office:automatic-styles>", styles + " </office:automatic-styles>")
+    if body is None:
+        body = "".join('<text:p text:style-name="S%d">%s</text:p>\n' % (i, escape(text))
+                       for i, (_, _, text) in enumerate(entries))
+    return head + body + FODT_TAIL
+
+
+def sizes_fodt():
+    return _sized_fodt(SIZES)
+
+
+def cjk_sizes_fodt():
+    return _sized_fodt(CJK_SIZES)
+
+
+def drop_fodt():
+    drop = _style("Drop", "Liberation Sans", 11,
+                  '<style:drop-cap style:length="1" style:lines="3" style:distance="0.1cm"/>')
+    return _sized_fodt([], drop, _paragraphs("Drop", DROP_PARAS))
+
+
+# The same through groff and Ghostscript: each line's baseline sits one vertical spacing (.vs)
+# of the next size under the one before, so the small type reaches into the large type's box.
+GROFF_SIZES = [
+    (72, "Headline"),
+    (12, "The harbour master walked the length of the pier every morning, counting the boats that had come "
+         "in overnight and writing their names in a small green notebook."),
+    (30, "Subheading"),
+    (7, "Small print follows directly under the subheading, set solid, and goes on for two lines or more so "
+        "that the boxes of the two sizes touch each other."),
+    (48, "Harbour news"),
+    (9, "Nobody in the village could remember a day when the counting had been skipped."),
+]
+
+
+def sizes_troff():
+    out = [".ll 5i", ".po 1i", ".ad b", ".nh"]
+    for size, text in GROFF_SIZES:
+        out += [".ps %d" % size, ".vs %d" % (size + 2), text, ".br"]
+    return "\n".join(out) + "\n"

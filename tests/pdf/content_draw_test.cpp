@@ -164,6 +164,30 @@ TEST(ContentDraw, AbsurdImageSizesGiveAPlaceholder) {
     }
 }
 
+// A page that draws a picture again and again decodes pixels up to the page's budget, then
+// shows boxes; the next drawing of the page has the whole budget again.
+// (Drawing keeps no warnings: the view draws a page many times.)
+TEST(ContentDraw, ImagePixelsPerPageAreBounded) {
+    pdf::Limits limits;
+    limits.maxImagePixelsPerPage = 25000;  // two 100x100 pictures and a half
+    auto opened = pdf::Document::openMemory(
+        pdftest::simpleDocument({PageSpec{"/Im Do /Im Do /Im Do BI /W 100 /H 100 /BPC 8 /CS /G ID\nx\nEI /Im Do", ""}},
+                       "<< /XObject << /Im 1 0 R >> >>", "[0 0 200 100]",
+                       {stream("/Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                               std::string(10000, '\x80'))}),
+        limits);
+    ASSERT_TRUE(opened) << opened.detail;
+    for (int run = 0; run < 2; ++run) {
+        pdftest::DrawRecorder rec;
+        opened.value->drawPage(0, rec);
+        ASSERT_EQ(rec.images.size(), 5u);
+        for (std::size_t i = 0; i < rec.images.size(); ++i) {
+            EXPECT_EQ(rec.images[i].rgb.empty(), i >= 2) << "run " << run << ", image " << i;
+            EXPECT_EQ(rec.images[i].width, 100);
+        }
+    }
+}
+
 TEST(ContentDraw, InlineImageDecodedForTheView) {
     auto d = drawContent("q 4 0 0 1 0 0 cm BI /W 4 /H 1 /BPC 8 /CS /G ID\nEI Q\nEI Q");
     ASSERT_EQ(d->rec.images.size(), 1u);

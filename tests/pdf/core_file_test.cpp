@@ -307,6 +307,34 @@ TEST(CoreFile, EncryptedFixturesDecrypt) {
     }
 }
 
+TEST(CoreFile, PasswordsOpenAsUserOrOwner) {
+    // user_password*.pdf: user "secret", owner "owner"; owner_empty_r6.pdf: user "secret", owner "".
+    struct Case {
+        const char* file;
+        std::string password;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"user_password.pdf", "secret", true},       {"user_password.pdf", "owner", true},
+        {"user_password.pdf", "Secret", false},      {"user_password.pdf", "", false},
+        {"user_password_rc4.pdf", "secret", true},   {"user_password_rc4.pdf", "owner", true},
+        {"user_password_rc4.pdf", "secret!", false}, {"user_password_rc4.pdf", "", false},
+        // A password typed for a document that needs none still opens it.
+        {"owner_empty_r6.pdf", "whatever", true},    {"rc4_128.pdf", "whatever", true},
+    };
+    for (const Case& c : cases) {
+        auto r = PdfFile::open(std::make_shared<const std::string>(readFixture(c.file)), {}, c.password);
+        ASSERT_EQ(bool(r), c.opens) << c.file << " / '" << c.password << "': " << r.detail;
+        if (c.opens) {
+            EXPECT_EQ(firstPageContent(*r.value), "BT /F1 12 Tf 72 712 Td (Hello encrypted world) Tj ET\n") << c.file;
+        } else {
+            EXPECT_EQ(r.error, OpenError::NeedsPassword) << c.file;
+            // Whether a password was given at all is what the user needs to hear.
+            EXPECT_NE(r.detail.find(c.password.empty() ? "no password" : "password given"), std::string::npos) << r.detail;
+        }
+    }
+}
+
 TEST(CoreFile, ClearTextMetadataIsNotDecrypted) {
     const std::string xmp = "<x:xmpmeta xmlns:x='urn:test:meta/'><dc:title>Plain metadata</dc:title></x:xmpmeta>";
     for (const char* name : {"aes_128_clear_metadata.pdf", "aes_128.pdf", "source.pdf"}) {

@@ -110,6 +110,22 @@ TEST(CoreParser, ContentOperatorsAndComments) {
     EXPECT_EQ(operands, 4);
 }
 
+TEST(CoreParser, WarningsStopAtTheLimit) {
+    // Ten stray closing brackets, each one damage; the limits object caps how many are told.
+    std::string garbage;
+    for (int i = 0; i < 10; ++i) garbage += "] ";
+    for (std::size_t cap : {std::size_t(0), std::size_t(3), std::size_t(100)}) {
+        Limits lim;
+        lim.maxWarnings = cap;
+        std::size_t warnings = 0;
+        Parser p(garbage, ParseMode::File, lim, [&](const std::string&) { ++warnings; });
+        Item it;
+        while (p.next(it)) {
+        }
+        EXPECT_EQ(warnings, std::min<std::size_t>(cap, 10)) << "cap " << cap;
+    }
+}
+
 TEST(CoreParser, DeepNestingIsSkippedNotRecursed) {
     Limits lim;
     lim.maxNesting = 8;

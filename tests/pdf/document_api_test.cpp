@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "api/document.h"
 #include "fixtures/content/test_fonts.h"
@@ -247,6 +248,52 @@ TEST(DocumentText, WrittenPageByPageGivesTheSameBytes) {
                                     [&](int done, int) { return pagesDone = done, true; }));
     EXPECT_EQ(writes, 2);
     EXPECT_EQ(pagesDone, 1);
+}
+
+TEST(DocumentText, PageRangeOfTheTextWriter) {
+    auto doc = threePages("Alpha", "Beta", "Gamma");
+    ASSERT_TRUE(doc);
+    struct Case {
+        int first, last;
+        const char* expected;
+        int pages;  // the total progress reports
+    } cases[] = {
+        {1, 1, "Beta\r\n", 1},
+        {1, INT_MAX, "Beta\r\n\r\nGamma\r\n", 2},
+        {0, 0, "Alpha\r\n", 1},
+        {2, 9, "Gamma\r\n", 1},    // past the end: to the last page
+        {-4, 0, "Alpha\r\n", 1},   // before the start: from the first page
+        {3, 5, "", 0},
+        {2, 1, "", 0},
+    };
+    for (const Case& c : cases) {
+        pdf::TextOptions range;
+        range.firstPage = c.first;
+        range.lastPage = c.last;
+        std::vector<std::pair<int, int>> calls;
+        auto progress = [&](int done, int total) { return calls.emplace_back(done, total), true; };
+        EXPECT_EQ(doc->textUtf8(progress, range), c.expected) << c.first << "-" << c.last;
+        ASSERT_EQ(calls.size(), static_cast<std::size_t>(c.pages)) << c.first << "-" << c.last;
+        for (std::size_t i = 0; i < calls.size(); ++i)
+            EXPECT_EQ(calls[i], std::make_pair(static_cast<int>(i) + 1, c.pages));
+        std::string written;
+        EXPECT_TRUE(doc->writeTextUtf8([&](const std::string& b) { return written += b, true; }, {}, range));
+        EXPECT_EQ(written, c.expected) << c.first << "-" << c.last;
+    }
+}
+
+TEST(DocumentText, PhysicalLayoutKeepsTheGapBetweenPieces) {
+    auto doc = openBytes(pdftest::simpleDocument(
+        {PageSpec{"BT /F1 10 Tf 10 80 Td (Name) Tj 120 0 Td (Qty) Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>",
+        "[0 0 200 100]", {pdftest::helvetica()}));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageText(0), U"Name Qty\r\n");
+    const std::u32string laid = doc->pageText(0, pdf::TextLayout::Physical);
+    EXPECT_EQ(laid.substr(0, 4), U"Name");
+    EXPECT_GT(laid.find(U"Qty"), 20u) << std::string(laid.begin(), laid.end());
+    pdf::TextOptions physical;
+    physical.layout = pdf::TextLayout::Physical;
+    EXPECT_EQ(doc->textUtf16({}, physical), std::u16string(laid.begin(), laid.end()));
 }
 
 TEST(DocumentText, InvisibleTextIsInTheText) {

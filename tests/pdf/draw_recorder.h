@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/document.h"
-#include "api/draw.h"
+#include "model/draw.h"
 #include "pdf_builder.h"
 
 namespace pdftest {

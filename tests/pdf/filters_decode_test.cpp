@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "filters/filters.h"
+#include "trickle_source.h"
 
 using namespace pdf;
 
@@ -264,4 +265,51 @@ TEST(FilterDecode, ChainAbbreviationsAndStops) {
     steps = {{"FlateDecode", p}};
     EXPECT_EQ(decodeFilterChain(zlibCompress(std::string("\x02\x01\x01\x02\x01\x01", 6)), steps, kNoLimit, &complete, warn),
               std::string("\x01\x01\x02\x02", 4));
+}
+
+TEST(FilterDecode, StagesReadInPiecesGiveTheWholeResult) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "row " + std::to_string(i * 7919 % 1000) + " of text\n";
+    const std::string z = zlibCompress(text);
+    std::string hex;
+    for (unsigned char c : z) {
+        hex += "0123456789abcdef"[c >> 4];
+        hex += "0123456789abcdef"[c & 15];
+    }
+    Dict png, tiff;
+    png.set("Predictor", Object::integer(12));
+    png.set("Columns", Object::integer(5));
+    tiff.set("Predictor", Object::integer(2));
+    tiff.set("Colors", Object::integer(3));
+    tiff.set("Columns", Object::integer(7));
+    std::string rows;
+    for (int i = 0; i < 600; ++i) rows += static_cast<char>(i % 5 == 0 ? i / 5 % 5 : i * 31);
+    // text: decodes to `text` whole.
+    struct C { const char* what; std::string in; std::vector<FilterStep> steps; bool text = false; };
+    const std::vector<C> cases = {
+        {"flate", z, {{"FlateDecode", {}}}, true},
+        {"raw deflate", zlibCompress(text, -MAX_WBITS), {{"Fl", {}}}, true},
+        {"deflate behind a broken header", "\x01\x02" + zlibCompress(text, -MAX_WBITS), {{"Fl", {}}}, true},
+        {"flate cut short", z.substr(0, z.size() / 2), {{"Fl", {}}}},
+        {"lzw", lzwEncode(text, 1), {{"LZWDecode", {}}}, true},
+        {"hex then flate", hex + ">", {{"AHx", {}}, {"Fl", {}}}, true},
+        {"a85", "<~87cURD]i,\"Ebo80~>", {{"A85", {}}}},
+        {"a85 led by a digit '<'", "<87cURD]i,\"Ebo80~>", {{"A85", {}}}},
+        {"run length", std::string("\x02" "abc" "\xfe" "x" "\x05" "ab", 10), {{"RL", {}}}},
+        {"png rows", zlibCompress(rows), {{"Fl", png}}},
+        {"tiff rows", zlibCompress(rows), {{"Fl", tiff}}},
+    };
+    for (const C& c : cases) {
+        bool complete = true;
+        const std::string whole = decodeFilterChain(c.in, c.steps, kNoLimit, &complete, {});
+        for (std::size_t piece : {1, 3, 1000}) {
+            auto chain = openFilterChain(std::make_unique<pdftest::Trickle>(c.in, piece), c.steps, &complete, {});
+            std::string got;
+            char buf[5];
+            for (std::size_t n; (n = chain->read(buf, sizeof buf)) > 0;) got.append(buf, n);
+            EXPECT_EQ(got, whole) << c.what << ", pieces of " << piece;
+        }
+        EXPECT_FALSE(whole.empty()) << c.what;
+        if (c.text) EXPECT_EQ(whole, text) << c.what;
+    }
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "api/document.h"
-#include "text/unicode.h"
+#include "core/unicode.h"
 
 namespace pdf::text::testing {
 

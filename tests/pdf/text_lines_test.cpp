@@ -1,8 +1,11 @@
 // The line stage: baselines, super/subscripts, fragments split at large jumps, directions.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "text/clean.h"
 #include "text/lines.h"
+#include "text/thresholds.h"
 #include "text_fixture.h"
 
 namespace pdf::text {
@@ -127,6 +130,30 @@ TEST(TextLines, FragmentGeometry) {
     EXPECT_FLOAT_EQ(lines[0].t, 101);  // the baseline of its largest glyph
     EXPECT_FLOAT_EQ(lines[0].size, 20);
     EXPECT_LT(lines[0].top, 101 - 0.5f * 20);
+}
+
+// A huge glyph with many tiny ones on baselines of their own within its reach: a line gathers
+// at most kMaxLineClusters of them; every glyph still comes out once.
+TEST(TextLines, ManySmallClustersBesideAHugeGlyphKeepEveryGlyph) {
+    PageBuilder b;
+    Style huge;
+    huge.size = 2000;
+    b.text("H", 72, 500, huge);
+    Style tiny;
+    tiny.size = 1;
+    const int count = 192;
+    static_assert(count > 2 * kMaxLineClusters, "more clusters than one line takes");
+    for (int i = 0; i < count; ++i) b.text("x", 1200 + 2.0f * i, 500 + 0.6f * i, tiny);
+    std::vector<Glyph> glyphs = clean(b.page);
+    std::vector<Line> lines = buildLines(glyphs);
+    size_t shown = 0;
+    std::set<uint32_t> rows;
+    for (const Line& l : lines) {
+        shown += l.glyphs.size();
+        rows.insert(l.row);
+    }
+    EXPECT_EQ(shown, static_cast<size_t>(count + 1));
+    EXPECT_GT(rows.size(), 2u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The reading-order stage: column cuts on both sides of their thresholds, zones, directions.
+// The reading-order stage: column cuts on both sides of their thresholds, zones, directions,
+// tables (label columns, small grids, wrapped cells).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -256,6 +257,223 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"Boat", "Crew", "Catch"}, {"Endeavour", "4", "120"}, {"Providence", "6", "80"},
                       {"Morning Star", "3", "45"}}}),
     [](const ::testing::TestParamInfo<NotTableCase>& info) { return "case" + std::to_string(info.index); });
+
+struct LabelColumnCase {
+    const char* name;
+    int labelChars;  // every label this long (two characters an em), so that they fill their side
+    bool rows;       // read row by row (else the label column first)
+};
+
+class TextOrderLabelColumn : public ::testing::TestWithParam<LabelColumnCase> {};
+
+// A first column of row labels beside a table: a caption above it reaches past kColumnMinWidth so
+// that the labels' side is cut off. Labels of one length fill their side like lines of text do,
+// but a side narrower than a column (kColumnMinWidth, filled to kTableTextFill) is no text.
+TEST_P(TextOrderLabelColumn, LabelsReadWithTheirRow) {
+    const LabelColumnCase& c = GetParam();
+    PageBuilder b;
+    b.text("Orders of the month by item", 72, 80);
+    const std::vector<const char*> values{"Price", "Qty", "Sum"};
+    std::string expected = "Orders of the month by item|";
+    for (int r = 0; r < 5; ++r) {
+        std::string label(static_cast<size_t>(c.labelChars), static_cast<char>('A' + r));
+        b.text(label, 72, 100 + 14.0f * r);
+        expected += label;
+        for (size_t k = 0; k < values.size(); ++k) {
+            std::string v = std::string(values[k]) + std::to_string(r);
+            b.text(v, 250 + 60.0f * k, 100 + 14.0f * r);
+            expected += "+" + v;
+        }
+        expected += "|";
+    }
+    std::string got = joined(rows(b.page));
+    if (c.rows)
+        EXPECT_EQ(got, expected) << c.name;
+    else
+        EXPECT_EQ(got.find(std::string(static_cast<size_t>(c.labelChars), 'A') + "|"), expected.find('|') + 1)
+            << c.name << ": " << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderLabelColumn,
+    ::testing::Values(LabelColumnCase{"labels of 3 em", 6, true}, LabelColumnCase{"labels of 7.5 em", 15, true},
+                      LabelColumnCase{"labels of 8.5 em fill a column's measure", 17, false}),
+    [](const ::testing::TestParamInfo<LabelColumnCase>& info) { return "case" + std::to_string(info.index); });
+
+struct SmallGridCase {
+    const char* name;
+    std::vector<std::vector<const char*>> rows;  // cells at x 72 and 320 (plus 440 for a third)
+    bool acrossInContent;                       // drawn row by row (else the left column first)
+    float lowerOffset;                          // the lower row's cells sit this much further right
+    bool readAcross;
+};
+
+class TextOrderSmallGrid : public ::testing::TestWithParam<SmallGridCase> {};
+
+// Too few rows or cells to tell a grid from two columns by shape (kTableMinRows, kTableMinCells):
+// a grid drawn row by row with its cells lined up is read row by row, columns drawn one after
+// the other are read one after the other, and so are labels with values beside them (form
+// fields are drawn after the page).
+TEST_P(TextOrderSmallGrid, ContentOrderDecides) {
+    const SmallGridCase& c = GetParam();
+    PageBuilder b;
+    const float xs[] = {72, 320, 440};
+    auto place = [&](size_t r, size_t k) {
+        float x = xs[k] + (r > 0 ? c.lowerOffset : 0);
+        b.text(c.rows[r][k], x, 100 + 14.0f * static_cast<float>(r));
+    };
+    const size_t cells = c.rows[0].size();
+    if (c.acrossInContent) {
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            for (size_t k = 0; k < cells; ++k) place(r, k);
+    } else {
+        for (size_t k = 0; k < cells; ++k)
+            for (size_t r = 0; r < c.rows.size(); ++r) place(r, k);
+    }
+    std::string across, down;
+    for (const auto& row : c.rows) {
+        for (size_t k = 0; k < cells; ++k) across += (k ? "+" : "") + std::string(row[k]);
+        across += "|";
+    }
+    for (size_t k = 0; k < cells; ++k)
+        for (const auto& row : c.rows) down += std::string(row[k]) + "|";
+    EXPECT_EQ(joined(rows(b.page)), c.readAcross ? across : down) << c.name;
+}
+
+const std::vector<std::vector<const char*>> kLabelGrid{
+    {"Customer: Taiwan Tea Company Ltd", "Tax number: 12345678 (VAT)"},
+    {"Address: 122 Chongqing South Road", "Phone: 02-2311-4567 (office)"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderSmallGrid,
+    ::testing::Values(
+        SmallGridCase{"2x2 grid of labels drawn row by row", kLabelGrid, true, 0, true},
+        SmallGridCase{"the same drawn column by column", kLabelGrid, false, 0, false},
+        SmallGridCase{"values beside labels, drawn after them",
+                      {{"Dropdown", "Combo as dropdown"}, {"elephant", "delta"}}, true, 100, false},
+        SmallGridCase{"two rows of three cells drawn row by row",
+                      {{"Order number A-1024", "Date 2024-03-15", "Paid"}, {"Customer Wang Xiaoming", "Phone 02-2345", "Due"}},
+                      true, 0, true},
+        SmallGridCase{"four rows of two cells of varied length drawn row by row",
+                      {{"Customer: Taiwan Tea Company", "Tax number: 12345678"}, {"Address: 122 Chongqing Road", "Phone: 02"},
+                       {"Contact: Wang", "Mobile: 0912-345-678"}, {"Payment: transfer", "Due: 30 days"}},
+                      true, 0, true},
+        SmallGridCase{"verse drawn line by line across both columns",
+                      {{"Whose woods these are I think I know", "My little horse must think it queer"},
+                       {"His house is in the village though", "To stop without a farmhouse near"},
+                       {"He will not see me stopping here", "Between the woods and frozen lake"},
+                       {"To watch his woods fill up with snow", "The darkest evening of the year"}},
+                      true, 0, false}),
+    [](const ::testing::TestParamInfo<SmallGridCase>& info) { return "case" + std::to_string(info.index); });
+
+// Cells placed as (text, x, baseline).
+struct Cell {
+    const char* text;
+    float x, y;
+};
+
+struct WrapCase {
+    const char* name;
+    std::vector<Cell> cells;
+    std::vector<const char*> rows;  // expected rows, fragments joined by '+'
+};
+
+class TextOrderWrappedCell : public ::testing::TestWithParam<WrapCase> {};
+
+// A line of a table that only continues cells of the row above (or, set above the rest of its
+// row, of the row below) is read with that row, the cell's lines in turn; what only looks like
+// one stays a row of its own. Columns at x 72, 127, 172 and 232 unless a case says otherwise;
+// 10 pt glyphs half an em wide, so "Filing" ends at 102 and "cabinet" is 35 pt long.
+TEST_P(TextOrderWrappedCell, JoinsItsRow) {
+    const WrapCase& c = GetParam();
+    PageBuilder b;
+    for (const Cell& cell : c.cells) b.text(cell.text, cell.x, cell.y);
+    std::string expected;
+    for (const char* r : c.rows) expected += std::string(r) + "|";
+    EXPECT_EQ(joined(rows(b.page)), expected) << c.name;
+}
+
+// Cells of two glyphs of a 16 pt chart, a pitch apart, the first cell wrapping onto a second
+// line: a cell narrower than kTableWrapMinWidth (3 em = 48 pt) never wraps.
+TEST(TextOrder, WrappedCellNeedsAWideEnoughCell) {
+    for (float pitch : {46.0f, 50.0f}) {
+        PageBuilder b;
+        Style chart;
+        chart.size = 16;
+        chart.adv = 0.6f;
+        const char* top[] = {"ab", "ef", "gh"};
+        const char* bottom[] = {"ij", "kl", "mn"};
+        for (int k = 0; k < 3; ++k) b.text(top[k], 72 + pitch * k, 100, chart);
+        b.text("cd", 72, 120, chart);
+        for (int k = 0; k < 3; ++k) b.text(bottom[k], 72 + pitch * k, 150, chart);
+        EXPECT_EQ(joined(rows(b.page)), pitch < 48 ? "ab+ef+gh|cd|ij+kl+mn|" : "ab+cd+ef+gh|ij+kl+mn|") << pitch;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderWrappedCell,
+    ::testing::Values(
+        WrapCase{"top-aligned: the second line of the first cell",
+                 {{"Item", 72, 100}, {"Qty", 127, 100}, {"Price", 172, 100}, {"Amount", 232, 100},
+                  {"Filing", 72, 114}, {"2", 127, 114}, {"150.00", 172, 114}, {"300.00", 232, 114},
+                  {"cabinet", 72, 126},
+                  {"Chair", 72, 140}, {"6", 127, 140}, {"45.00", 172, 140}, {"270.00", 232, 140}},
+                 {"Item+Qty+Price+Amount", "Filing+cabinet+2+150.00+300.00", "Chair+6+45.00+270.00"}},
+        WrapCase{"the word would have fitted: a row with one cell",
+                 {{"Item", 72, 100}, {"Qty", 150, 100}, {"Price", 195, 100}, {"Amount", 255, 100},
+                  {"Filing", 72, 114}, {"2", 150, 114}, {"150.00", 195, 114}, {"300.00", 255, 114},
+                  {"cabinet", 72, 126},
+                  {"Chair", 72, 140}, {"6", 150, 140}, {"45.00", 195, 140}, {"270.00", 255, 140}},
+                 {"Item+Qty+Price+Amount", "Filing+2+150.00+300.00", "cabinet", "Chair+6+45.00+270.00"}},
+        WrapCase{"bottom-aligned: the first line above the row",
+                 {{"Item", 72, 100}, {"Qty", 127, 100}, {"Price", 172, 100}, {"Amount", 232, 100},
+                  {"Filing", 72, 114},
+                  {"cabinet", 72, 126}, {"2", 127, 126}, {"150.00", 172, 126}, {"300.00", 232, 126},
+                  {"Chair", 72, 140}, {"6", 127, 140}, {"45.00", 172, 140}, {"270.00", 232, 140}},
+                 {"Item+Qty+Price+Amount", "Filing+cabinet+2+150.00+300.00", "Chair+6+45.00+270.00"}},
+        WrapCase{"a full row under a wrapped line is the next row",
+                 {{"Item", 72, 100}, {"Qty", 127, 100}, {"Price", 172, 100}, {"Amount", 232, 100},
+                  {"Desk", 72, 114}, {"4", 127, 114}, {"25.00", 172, 114}, {"100.00", 232, 114},
+                  {"lampshade", 72, 126},
+                  {"Filing", 72, 140}, {"2", 127, 140}, {"150.00", 172, 140}, {"300.00", 232, 140},
+                  {"cabinet", 72, 152}},
+                 {"Item+Qty+Price+Amount", "Desk+lampshade+4+25.00+100.00", "Filing+cabinet+2+150.00+300.00"}},
+        WrapCase{"equally far from both rows: it ends the cell above",
+                 {{"Item", 72, 100}, {"Qty", 127, 100}, {"Price", 172, 100}, {"Amount", 232, 100},
+                  {"Desk lamp", 72, 114}, {"4", 127, 114}, {"25.00", 172, 114}, {"100.00", 232, 114},
+                  {"Filing", 72, 126},
+                  {"cabinet", 72, 138}, {"2", 127, 138}, {"150.00", 172, 138}, {"300.00", 232, 138}},
+                 {"Item+Qty+Price+Amount", "Desk lamp+Filing+4+25.00+100.00", "cabinet+2+150.00+300.00"}},
+        WrapCase{"nearer the row below: it starts the cell below",
+                 {{"Item", 72, 100}, {"Qty", 127, 100}, {"Price", 172, 100}, {"Amount", 232, 100},
+                  {"Desk lamp", 72, 114}, {"4", 127, 114}, {"25.00", 172, 114}, {"100.00", 232, 114},
+                  {"Filing", 72, 128},
+                  {"cabinet", 72, 138}, {"2", 127, 138}, {"150.00", 172, 138}, {"300.00", 232, 138}},
+                 {"Item+Qty+Price+Amount", "Desk lamp+4+25.00+100.00", "Filing+cabinet+2+150.00+300.00"}},
+        WrapCase{"ending in a hyphen: it starts the cell below",
+                 {{"Item", 72, 100}, {"Qty", 127, 100}, {"Price", 172, 100}, {"Amount", 232, 100},
+                  {"Desk lamp", 72, 114}, {"4", 127, 114}, {"25.00", 172, 114}, {"100.00", 232, 114},
+                  {"Filing-", 72, 126},
+                  {"cabinet", 72, 138}, {"2", 127, 138}, {"150.00", 172, 138}, {"300.00", 232, 138}},
+                 {"Item+Qty+Price+Amount", "Desk lamp+4+25.00+100.00", "Filing-+cabinet+2+150.00+300.00"}},
+        WrapCase{"0.6 em below, like the limits of a sum: not a line of the cell",
+                 {{"Item", 72, 100}, {"Qty", 127, 100}, {"Price", 172, 100}, {"Amount", 232, 100},
+                  {"Filing", 72, 114}, {"2", 127, 114}, {"150.00", 172, 114}, {"300.00", 232, 114},
+                  {"cabinet", 72, 120}},
+                 {"Item+Qty+Price+Amount", "Filing+2+150.00+300.00", "cabinet"}},
+        WrapCase{"a wide space in running text lines up with no column",
+                 {{"adjusted to the desired", 72, 100}, {"and to the local", 199, 100}, {"query.", 72, 112}},
+                 {"adjusted to the desired+and to the local", "query."}},
+        WrapCase{"the same under a table whose column starts there",
+                 {{"Name", 72, 86}, {"Notes", 199, 86},
+                  {"adjusted to the desired", 72, 100}, {"and to the local", 199, 100}, {"query.", 72, 112}},
+                 {"Name+Notes", "adjusted to the desired+query.+and to the local"}},
+        WrapCase{"a caption over a table is no line of its first cell",
+                 {{"Orders of the month", 72, 86},
+                  {"Filing cabinet", 72, 100}, {"Price0", 250, 100}, {"Qty0", 310, 100},
+                  {"Chair and desk", 72, 114}, {"Price1", 250, 114}, {"Qty1", 310, 114}},
+                 {"Orders of the month", "Filing cabinet+Price0+Qty0", "Chair and desk+Price1+Qty1"}}),
+    [](const ::testing::TestParamInfo<WrapCase>& info) { return "case" + std::to_string(info.index); });
 
 // A large grid of cells of varying length is one table: every row once, its cells in order.
 TEST(TextOrder, LargeGridIsReadRowByRow) {

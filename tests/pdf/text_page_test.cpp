@@ -322,6 +322,32 @@ TEST(TextPage, BlocksAreSeparatedByAnEmptyLine) {
               "Heading||Paragraph one line one|paragraph one line two||Paragraph two line one|paragraph two line two|");
 }
 
+// A table whose cells wrap: each row is one line with its cells whole, a Chinese cell's lines
+// join without a space and a Latin one's with one, a word broken at a soft hyphen joins, and the
+// taller rows do not break the table into blocks.
+TEST(TextPage, WrappedTableCellsStayWholeInTheirRow) {
+    PageBuilder b;
+    Style cjk;
+    cjk.adv = 1.0f;
+    b.text("品名", 72, 100, cjk);
+    b.text("數量", 150, 100, cjk);
+    b.text("Note", 200, 100);
+    b.text("阿里山高山烏龍", 72, 114, cjk);  // fills its cell: ends 8 pt before the next
+    b.text("12", 150, 114);
+    b.text("fresh", 200, 114);
+    b.text("茶禮盒", 72, 126, cjk);
+    b.text("鳳梨酥", 72, 140, cjk);
+    b.text("3", 150, 140);
+    b.text(U"boxed as a gift\u00AD", 200, 140);
+    b.text("wrap", 200, 152);
+    b.text("cabinet", 72, 166);
+    b.text("5", 150, 166);
+    b.text("Filing", 200, 166);
+    b.text("Total", 72, 180);
+    b.text("20", 150, 180);
+    EXPECT_EQ(page(b), "品名 數量 Note|阿里山高山烏龍茶禮盒 12 fresh|鳳梨酥 3 boxed as a giftwrap|cabinet 5 Filing|Total 20|");
+}
+
 // Hostile numbers: nothing crashes, the text survives.
 TEST(TextPage, DegenerateGeometryKeepsTheText) {
     PageBuilder b;

@@ -3,7 +3,8 @@
 
 #include "text/normalize.h"
 #include "text/script.h"
-#include "text/unicode.h"
+#include "api/unicode.h"
+#include "core/unicode.h"
 
 namespace pdf::text {
 namespace {
@@ -20,6 +21,24 @@ TEST(TextUnicode, Utf16SurrogatesAndInvalidCodePoints) {
     EXPECT_EQ(toUtf16(std::u32string(1, 0x20BB7)), std::u16string({0xD842, 0xDFB7}));
     EXPECT_EQ(toUtf16(std::u32string({0xD800, 0x110000, 'x'})), std::u16string({0xFFFD, 0xFFFD, 'x'}));
     EXPECT_EQ(toUtf8(std::u32string({0xDFFF})), "\xEF\xBF\xBD");
+}
+
+TEST(TextUnicode, Utf16Decoding) {
+    EXPECT_EQ(fromUtf16(u"a\u4E2D"), U"a\u4E2D");
+    EXPECT_EQ(fromUtf16(std::u16string({0xD842, 0xDFB7, 'x'})), std::u32string({0x20BB7, 'x'}));
+    // Unpaired halves: a high one at the end or before a non-surrogate, a low one alone.
+    EXPECT_EQ(fromUtf16(std::u16string({'a', 0xD800})), U"a\uFFFD");
+    EXPECT_EQ(fromUtf16(std::u16string({0xD800, 'b'})), U"\uFFFDb");
+    EXPECT_EQ(fromUtf16(std::u16string({0xDC00, 0xD800})), U"\uFFFD\uFFFD");
+}
+
+TEST(TextUnicode, FrontEndsGetTheSameEncoders) {
+    // The api door hands on the one implementation: same bytes as the engine's own.
+    const std::u32string all = U"A\u00E9\u4E2D\U0001F600";
+    EXPECT_EQ(pdf::api::toUtf8(all), toUtf8(all));
+    EXPECT_EQ(pdf::api::toUtf16(all), toUtf16(all));
+    EXPECT_EQ(pdf::api::fromUtf16(pdf::api::toUtf16(all)), all);
+    EXPECT_EQ(pdf::api::fromUtf8(pdf::api::toUtf8(all)), all);
 }
 
 struct BadUtf8Case {

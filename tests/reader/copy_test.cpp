@@ -2,7 +2,11 @@
 // clipboard then holds in both of its text formats.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "copy/clipboard_text.h"
 #include "host/hosted_control.h"
+#include "util/clipboard_scope.h"
 
 using namespace readertest;
 
@@ -113,6 +117,61 @@ TEST(Copy, LatinTextKeepsItsAccents) {
     SendMessageW(host.window(), WM_COPY, 0, 0);
     EXPECT_EQ(contentLines(clipboardUnicode()), expectedLines("latin1.txt"));
 }
+
+// One block handed to the clipboard: it must be freed when the hand-over fails (neither leaked
+// nor left to a clipboard that never took it) and left alone once the clipboard owns it.
+namespace {
+
+struct HandOver {
+    const char* name;
+    reader::ClipboardSetter set;
+    bool clipboardOpen;
+    bool taken;
+};
+
+HANDLE g_handed = nullptr;  // the block on its way to the setter
+HANDLE WINAPI refuseBlock(UINT, HANDLE block) {
+    g_handed = block;
+    return nullptr;
+}
+HANDLE WINAPI setBlock(UINT format, HANDLE block) {
+    g_handed = block;
+    return SetClipboardData(format, block);
+}
+
+class BlockHandOver : public testing::TestWithParam<HandOver> {};
+
+}  // namespace
+
+TEST_P(BlockHandOver, TheBlockIsFreedUnlessTheClipboardTookIt) {
+    const HandOver& c = GetParam();
+    const char data[] = "handed over";
+    g_handed = nullptr;
+    bool put = false;
+    {
+        std::optional<reader::ClipboardScope> clip;
+        if (c.clipboardOpen) {
+            clip.emplace(nullptr);
+            ASSERT_TRUE(clip->open());
+            ASSERT_TRUE(EmptyClipboard());
+        }
+        put = reader::putClipboardBlock(CF_TEXT, data, sizeof data, c.set);
+    }
+    ASSERT_NE(g_handed, nullptr);
+    EXPECT_EQ(put, c.taken);
+    if (c.taken) {
+        ASSERT_GE(GlobalSize(g_handed), sizeof data);
+        EXPECT_EQ(clipboardAnsi(), "handed over");
+    } else {
+        EXPECT_EQ(GlobalSize(g_handed), 0u) << "the refused block is still allocated";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copy, BlockHandOver,
+                         testing::Values(HandOver{"Refused", &refuseBlock, true, false},
+                                         HandOver{"ClipboardNotOpen", &setBlock, false, false},
+                                         HandOver{"Taken", &setBlock, true, true}),
+                         [](const testing::TestParamInfo<HandOver>& i) { return std::string(i.param.name); });
 
 // Chinese text through CF_TEXT: Big5 under code page 950; under 1252 each character the code page
 // lacks becomes its default character and the rest is unchanged. Which one runs depends on the

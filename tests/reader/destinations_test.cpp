@@ -35,7 +35,7 @@ protected:
         host.shim()->gotoFirstPage();
         return y;
     }
-    reader::IDocShim* s() { return host.shim(); }
+    IAcroAXDocShim* s() { return host.shim(); }
     HostedControl host;
     HWND w = nullptr;
 };
@@ -54,7 +54,7 @@ TEST_F(Destinations, NamesFromTheTreeMoveToTheirPageAndPoint) {
     // A page given by its number rather than its object.
     EXPECT_EQ(s()->setNamedDest(text(L"table")), S_OK);
     EXPECT_NEAR(scrollPos(w), page5 + 8 + int((792 - 300) * (perPage - 8) / 792.0 + 0.5), 2);
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 0);
+    EXPECT_EQ(host.events().count(kDispidOnError), 0);
     // Back and forward go over the pages visited through destinations.
     EXPECT_EQ(s()->goBackwardStack(), S_OK);
     EXPECT_EQ(scrollPos(w), page4);
@@ -74,7 +74,7 @@ TEST_F(Destinations, FitsAndTheOlderDictionary) {
     EXPECT_LE(si.nMax, 6 * int(si.nPage) + 7 * 8);  // six pages each no taller than the view
     const int shown = scrollPos(w);
     EXPECT_EQ(shown, pageTop(2));
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 0);
+    EXPECT_EQ(host.events().count(kDispidOnError), 0);
 }
 
 TEST_F(Destinations, UnknownNamesAreReportedAndTheViewStays) {
@@ -84,15 +84,15 @@ TEST_F(Destinations, UnknownNamesAreReportedAndTheViewStays) {
         EXPECT_EQ(s()->setNamedDest(text(name)), S_FALSE);
         EXPECT_EQ(scrollPos(w), before);
     }
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 3);
+    EXPECT_EQ(host.events().count(kDispidOnError), 3);
     // A null name is the empty name.
     EXPECT_EQ(s()->setNamedDest(nullptr), S_FALSE);
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 4);
+    EXPECT_EQ(host.events().count(kDispidOnError), 4);
 }
 
 TEST(DestinationsWithoutDocument, AreReported) {
     HostedControl host;
     ASSERT_EQ(host.created(), S_OK);
     EXPECT_EQ(host.shim()->setNamedDest(text(L"chapter1")), S_FALSE);
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 1);
+    EXPECT_EQ(host.events().count(kDispidOnError), 1);
 }

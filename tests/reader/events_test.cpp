@@ -33,9 +33,9 @@ TEST(Events, EnumerationGivesTheOneEventPoint) {
     ASSERT_EQ(fetched, 1u);
     IID iid = {};
     EXPECT_EQ(got[0]->GetConnectionInterface(&iid), S_OK);
-    EXPECT_TRUE(IsEqualIID(iid, reader::kDiidEvents));
+    EXPECT_TRUE(IsEqualIID(iid, DIID__IAcroAXDocShimEvents));
     reader::ComPtr<IConnectionPoint> found;
-    ASSERT_EQ(cpc->FindConnectionPoint(reader::kDiidEvents, found.put()), S_OK);
+    ASSERT_EQ(cpc->FindConnectionPoint(DIID__IAcroAXDocShimEvents, found.put()), S_OK);
     EXPECT_EQ(got[0], found.get());
     got[0]->Release();
 
@@ -112,10 +112,10 @@ TEST(Events, EnumeratorsAndPointsHoldTheControl) {
     DWORD cookie = 0;
     ASSERT_EQ(cp->Advise(sink, &cookie), S_OK);
     EXPECT_EQ(host.shim()->setNamedDest(const_cast<wchar_t*>(L"nowhere")), S_FALSE);
-    EXPECT_EQ(sink->count(reader::kDispidOnError), 1);
+    EXPECT_EQ(sink->count(kDispidOnError), 1);
     EXPECT_EQ(cp->Unadvise(cookie), S_OK);
     EXPECT_EQ(host.shim()->setNamedDest(const_cast<wchar_t*>(L"nowhere")), S_FALSE);
-    EXPECT_EQ(sink->count(reader::kDispidOnError), 1);
+    EXPECT_EQ(sink->count(kDispidOnError), 1);
     sink->Release();
     cp->Release();
     EXPECT_EQ(refsOf(control), base);

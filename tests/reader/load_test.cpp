@@ -21,12 +21,12 @@ class LoadErrors : public testing::TestWithParam<BadFile> {};
 TEST_P(LoadErrors, ReturnsFalseFiresOnErrorKeepsPreviousDocument) {
     HostedControl host;
     ASSERT_TRUE(host.load(fixture("hello.pdf")));
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 0);
+    EXPECT_EQ(host.events().count(kDispidOnError), 0);
     VARIANT_BOOL ok = VARIANT_TRUE;
     std::wstring path = GetParam().path;
     EXPECT_EQ(host.shim()->LoadFile(&path[0], &ok), S_OK);
     EXPECT_EQ(ok, VARIANT_FALSE);
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 1);
+    EXPECT_EQ(host.events().count(kDispidOnError), 1);
     EXPECT_TRUE(IsWindow(host.window()));
     setClipboardSentinel(L"sentinel");
     SendMessageW(host.window(), WM_COPY, 0, 0);
@@ -57,7 +57,7 @@ TEST(Load, RelativeNameIsResolvedAgainstTheCurrentDirectory) {
 TEST(Load, FailureWithNothingLoadedLeavesAnEmptyView) {
     HostedControl host;
     EXPECT_FALSE(host.load(fixture("damaged.pdf")));
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 1);
+    EXPECT_EQ(host.events().count(kDispidOnError), 1);
     setClipboardSentinel(L"sentinel");
     SendMessageW(host.window(), WM_COPY, 0, 0);
     EXPECT_EQ(clipboardUnicode(), L"sentinel");

@@ -11,7 +11,7 @@ TEST(Persistence, InterfacesAHostNeedsAreThere) {
     HostedControl host(HostedControl::Persist::StoredData, false);
     ASSERT_EQ(host.created(), S_OK);
     const IID needed[] = {IID_IOleObject, IID_IOleInPlaceObject, IID_IOleInPlaceActiveObject, IID_IOleControl,
-                          IID_IPersistStreamInit, IID_IDispatch, reader::kIidDocShim, IID_IConnectionPointContainer};
+                          IID_IPersistStreamInit, IID_IDispatch, IID_IAcroAXDocShim, IID_IConnectionPointContainer};
     for (const IID& iid : needed) {
         reader::ComPtr<IUnknown> p;
         EXPECT_EQ(host.ole()->QueryInterface(iid, p.putVoid()), S_OK);
@@ -63,7 +63,7 @@ TEST(Persistence, InitNewGivesADefaultExtentAndSaveRoundTrips) {
     EXPECT_EQ(got.cy, 6000);
     CLSID clsid = {};
     EXPECT_EQ(persist2->GetClassID(&clsid), S_OK);
-    EXPECT_TRUE(IsEqualCLSID(clsid, reader::kClsidReader));
+    EXPECT_TRUE(IsEqualCLSID(clsid, CLSID_AcroPDF));
 }
 
 TEST(Persistence, ShortStreamIsRefusedAndExtentKept) {

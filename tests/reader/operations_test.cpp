@@ -35,7 +35,7 @@ protected:
         w = host.window();
         pumpFor(20);
     }
-    reader::IDocShim* s() { return host.shim(); }
+    IAcroAXDocShim* s() { return host.shim(); }
     HostedControl host;
     HWND w = nullptr;
 };
@@ -162,7 +162,7 @@ TEST_F(Operations, VersionsMessagesAndCommands) {
     VARIANT h;
     h.vt = VT_DISPATCH;
     h.pdispVal = handler;
-    EXPECT_EQ(s()->put_messageHandler(h), S_OK);
+    EXPECT_EQ(s()->set_messageHandler(h), S_OK);
     VARIANT back;
     ASSERT_EQ(s()->get_messageHandler(&back), S_OK);
     EXPECT_EQ(back.vt, VT_DISPATCH);
@@ -173,12 +173,12 @@ TEST_F(Operations, VersionsMessagesAndCommands) {
     msg.bstrVal = SysAllocString(L"hello handler");
     EXPECT_EQ(s()->postMessage(msg), S_OK);
     EXPECT_EQ(handler->lastMessage, L"hello handler");
-    EXPECT_EQ(host.events().count(reader::kDispidOnMessage), 1);
+    EXPECT_EQ(host.events().count(kDispidOnMessage), 1);
     EXPECT_EQ(msg.vt, VT_BSTR);  // still the caller's
     VariantClear(&msg);
     VARIANT empty;
     VariantInit(&empty);
-    EXPECT_EQ(s()->put_messageHandler(empty), S_OK);
+    EXPECT_EQ(s()->set_messageHandler(empty), S_OK);
     handler->Release();
 
     VARIANT cmd;
@@ -195,7 +195,7 @@ TEST_F(Operations, VersionsMessagesAndCommands) {
 
 TEST_F(Operations, NamedDestinationThatCannotBeFoundIsReported) {
     EXPECT_EQ(s()->setNamedDest(text(L"chapter1")), S_FALSE);
-    EXPECT_EQ(host.events().count(reader::kDispidOnError), 1);
+    EXPECT_EQ(host.events().count(kDispidOnError), 1);
 }
 
 TEST_F(Operations, PrintingWithoutAPrinterOrWithCancelDoesNothingHarmful) {
@@ -269,7 +269,7 @@ TEST(Dispatch, NamesAndInvoke) {
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT src;
     VariantInit(&src);
-    EXPECT_EQ(disp->Invoke(reader::kDispidSrc, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &src, nullptr, nullptr), S_OK);
+    EXPECT_EQ(disp->Invoke(kDispidSrc, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &src, nullptr, nullptr), S_OK);
     EXPECT_EQ(src.vt, VT_BSTR);
     EXPECT_NE(std::wstring(src.bstrVal).find(L"hello.pdf"), std::wstring::npos);
     VariantClear(&src);

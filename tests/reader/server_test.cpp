@@ -37,7 +37,7 @@ TEST(Server, RegistrationIsMachineWideInProcApartment) {
 
 TEST(Server, FactoryMakesControlsAndRefusesWhatItCannot) {
     reader::ComPtr<IClassFactory> factory;
-    ASSERT_EQ(CoGetClassObject(reader::kClsidReader, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+    ASSERT_EQ(CoGetClassObject(CLSID_AcroPDF, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
                                factory.putVoid()), S_OK);
     reader::ComPtr<IUnknown> obj;
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, obj.putVoid()), S_OK);
@@ -59,7 +59,7 @@ TEST(Server, UnloadOnlyWhenNothingIsAlive) {
     ASSERT_TRUE(canUnload && getClass);
     EXPECT_EQ(canUnload(), S_OK);
     reader::ComPtr<IClassFactory> factory;
-    ASSERT_EQ(getClass(reader::kClsidReader, IID_IClassFactory, factory.putVoid()), S_OK);
+    ASSERT_EQ(getClass(CLSID_AcroPDF, IID_IClassFactory, factory.putVoid()), S_OK);
     EXPECT_EQ(canUnload(), S_FALSE);
     reader::ComPtr<IUnknown> obj;
     factory->CreateInstance(nullptr, IID_IUnknown, obj.putVoid());
@@ -81,11 +81,11 @@ TEST(Server, UnregisterThenRegisterAgain) {
     ASSERT_TRUE(unreg && reg);
     ASSERT_EQ(unreg(), S_OK);
     reader::ComPtr<IUnknown> obj;
-    EXPECT_EQ(CoCreateInstance(reader::kClsidReader, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, obj.putVoid()),
+    EXPECT_EQ(CoCreateInstance(CLSID_AcroPDF, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, obj.putVoid()),
               REGDB_E_CLASSNOTREG);
     EXPECT_EQ(unreg(), S_OK);  // a second time finds nothing to remove and still succeeds
     ASSERT_EQ(reg(), S_OK);
-    EXPECT_EQ(CoCreateInstance(reader::kClsidReader, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, obj.putVoid()), S_OK);
+    EXPECT_EQ(CoCreateInstance(CLSID_AcroPDF, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, obj.putVoid()), S_OK);
     obj.reset();
     FreeLibrary(dll);
 }

@@ -39,13 +39,16 @@ COLORREF pixel(HWND w, POINT p) {
     return c;
 }
 
+// Pixels clearly darker than the white paper. Text at the fitted zoom is about 6 px high and
+// antialiased: an unhinted face (the metric-compatible stand-ins for Arial under Wine) draws it in
+// greys that never reach half black, so ink is counted well above that.
 int darkPixels(HWND w, RECT r) {
     HDC dc = GetDC(w);
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
             COLORREF c = GetPixel(dc, x, y);
-            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) ++n;
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 200) ++n;
         }
     ReleaseDC(w, dc);
     return n;

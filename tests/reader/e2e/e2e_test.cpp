@@ -2,13 +2,12 @@
 // with the document's known text in the system code page, and the error paths.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "api/document.h"
 #include "e2e/program_driver.h"
+#include "text_lines.h"
 
 using namespace readere2e;
+using namespace readertext;
 
 namespace {
 
@@ -16,53 +15,8 @@ namespace {
 constexpr DWORD kStartMs = 120000;
 constexpr DWORD kWorkMs = 120000;
 
-std::wstring widen(const std::string& s, UINT cp) {
-    if (s.empty()) return {};
-    int n = MultiByteToWideChar(cp, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    MultiByteToWideChar(cp, 0, s.data(), int(s.size()), &w[0], n);
-    return w;
-}
-
-std::string narrow(const std::wstring& w, UINT cp) {
-    if (w.empty()) return {};
-    int n = WideCharToMultiByte(cp, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(std::size_t(n), '\0');
-    WideCharToMultiByte(cp, 0, w.data(), int(w.size()), &s[0], n, nullptr, nullptr);
-    return s;
-}
-
-std::vector<std::wstring> lines(const std::wstring& text) {
-    std::vector<std::wstring> out;
-    std::wstring line;
-    auto flush = [&] {
-        const auto b = line.find_first_not_of(L" \t");
-        if (b != std::wstring::npos) out.push_back(line.substr(b, line.find_last_not_of(L" \t") - b + 1));
-        line.clear();
-    };
-    for (wchar_t c : text) {
-        if (c == L'\r' || c == L'\n') flush();
-        else line.push_back(c);
-    }
-    flush();
-    return out;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::wstring fixturePath(const char* name) {
     return widen(std::string(E2E_FIXTURES "/") + name, CP_UTF8);
-}
-
-// The document's text as it should come back through the system code page: characters the code
-// page lacks turn into its replacement character, nothing else changes.
-std::vector<std::wstring> expectedThroughCodePage(const std::wstring& text) {
-    return lines(widen(narrow(text, CP_ACP), CP_ACP));
 }
 
 std::wstring knownText(const char* txtName) { return widen(slurp(std::string(E2E_FIXTURES "/") + txtName), CP_UTF8); }

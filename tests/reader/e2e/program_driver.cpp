@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace readere2e {
 namespace {
@@ -39,10 +40,20 @@ BOOL CALLBACK collectButtons(HWND w, LPARAM lp) {
 
 }  // namespace
 
-ProgramDriver::ProgramDriver(const std::string& caseName) {
-    folder_ = std::string(E2E_WORK_DIR) + "\\" + caseName;
-    std::replace(folder_.begin(), folder_.end(), '/', '\\');
+// Drivers of another copy of the program (the installer's tests) have no build program or folder.
+#if defined(PDFTEXT_EXE) && defined(E2E_WORK_DIR)
+namespace {
+std::string caseFolder(const std::string& caseName) {
     CreateDirectoryA(E2E_WORK_DIR, nullptr);
+    return std::string(E2E_WORK_DIR) + "\\" + caseName;
+}
+}  // namespace
+
+ProgramDriver::ProgramDriver(const std::string& caseName) : ProgramDriver(PDFTEXT_EXE, caseFolder(caseName)) {}
+#endif
+
+ProgramDriver::ProgramDriver(std::string exe, std::string folder) : exe_(std::move(exe)), folder_(std::move(folder)) {
+    std::replace(folder_.begin(), folder_.end(), '/', '\\');
     CreateDirectoryA(folder_.c_str(), nullptr);
     DeleteFileA(path("1.pdf").c_str());
     DeleteFileA(path("temp.txt").c_str());
@@ -76,7 +87,7 @@ bool ProgramDriver::exists(const char* name) const { return GetFileAttributesA(p
 
 bool ProgramDriver::start(DWORD timeoutMs) {
     STARTUPINFOA si = {sizeof(si)};
-    std::string cmd = "\"" PDFTEXT_EXE "\"";
+    std::string cmd = "\"" + exe_ + "\"";
     if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(), &si, &pi_))
         return false;
     WaitForInputIdle(pi_.hProcess, timeoutMs);

@@ -13,7 +13,10 @@ enum class Command { Open = 0, CopyAll = 1, Save = 2, Convert = 3 };
 
 class ProgramDriver {
 public:
+    // The build's program in a working folder of its own under the build tree.
     explicit ProgramDriver(const std::string& caseName);
+    // Any copy of the program (an installed one), in the given working folder.
+    ProgramDriver(std::string exe, std::string folder);
     ~ProgramDriver();
     ProgramDriver(const ProgramDriver&) = delete;
     ProgramDriver& operator=(const ProgramDriver&) = delete;
@@ -38,6 +41,7 @@ public:
     long close(DWORD timeoutMs);  // exit code, -1 if it did not end
 
 private:
+    std::string exe_;
     std::string folder_;
     PROCESS_INFORMATION pi_{};
     HWND form_ = nullptr;

@@ -5,7 +5,7 @@
 namespace readertest {
 
 HRESULT EventSink::QueryInterface(REFIID iid, void** out) {
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, reader::kDiidEvents)) {
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, DIID__IAcroAXDocShimEvents)) {
         *out = static_cast<IDispatch*>(this);
         AddRef();
         return S_OK;

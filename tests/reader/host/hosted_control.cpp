@@ -1,9 +1,7 @@
 #include "host/hosted_control.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "control/ids.h"
+#include "text_lines.h"
 
 namespace readertest {
 
@@ -36,7 +34,7 @@ HWND makeForm() {
 
 HostedControl::HostedControl(Persist persist, bool activate) {
     form_ = makeForm();
-    created_ = CoCreateInstance(reader::kClsidReader, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+    created_ = CoCreateInstance(CLSID_AcroPDF, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                                 IID_IOleObject, ole_.putVoid());
     if (FAILED(created_)) return;
     auto persistInit = ole_.query<IPersistStreamInit>(IID_IPersistStreamInit);
@@ -58,9 +56,9 @@ HostedControl::HostedControl(Persist persist, bool activate) {
     sink_ = new EventSink();
     if (auto cpc = ole_.query<IConnectionPointContainer>(IID_IConnectionPointContainer)) {
         reader::ComPtr<IConnectionPoint> cp;
-        if (SUCCEEDED(cpc->FindConnectionPoint(reader::kDiidEvents, cp.put()))) cp->Advise(sink_, &cookie_);
+        if (SUCCEEDED(cpc->FindConnectionPoint(DIID__IAcroAXDocShimEvents, cp.put()))) cp->Advise(sink_, &cookie_);
     }
-    shim_ = ole_.query<reader::IDocShim>(reader::kIidDocShim);
+    shim_ = ole_.query<IAcroAXDocShim>(IID_IAcroAXDocShim);
     if (activate) {
         RECT r = kControlRect;
         created_ = ole_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_, 0, form_, &r);
@@ -72,7 +70,7 @@ HostedControl::~HostedControl() {
         if (cookie_) {
             if (auto cpc = ole_.query<IConnectionPointContainer>(IID_IConnectionPointContainer)) {
                 reader::ComPtr<IConnectionPoint> cp;
-                if (SUCCEEDED(cpc->FindConnectionPoint(reader::kDiidEvents, cp.put()))) cp->Unadvise(cookie_);
+                if (SUCCEEDED(cpc->FindConnectionPoint(DIID__IAcroAXDocShimEvents, cp.put()))) cp->Unadvise(cookie_);
             }
         }
         ole_->Close(OLECLOSE_NOSAVE);
@@ -152,38 +150,12 @@ void pressCtrl(BYTE key) {
 
 std::wstring fixture(const char* name) { return toWide(std::string(READER_FIXTURES "/") + name); }
 
-std::wstring toWide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &w[0], n);
-    return w;
-}
+std::wstring toWide(const std::string& utf8) { return readertext::widen(utf8, CP_UTF8); }
 
-std::vector<std::wstring> contentLines(const std::wstring& text) {
-    std::vector<std::wstring> out;
-    std::wstring line;
-    auto flush = [&] {
-        const auto b = line.find_first_not_of(L" \t");
-        if (b != std::wstring::npos) {
-            const auto e = line.find_last_not_of(L" \t");
-            out.push_back(line.substr(b, e - b + 1));
-        }
-        line.clear();
-    };
-    for (wchar_t c : text) {
-        if (c == L'\r' || c == L'\n') flush();
-        else line.push_back(c);
-    }
-    flush();
-    return out;
-}
+std::vector<std::wstring> contentLines(const std::wstring& text) { return readertext::lines(text); }
 
 std::vector<std::wstring> expectedLines(const char* name) {
-    std::ifstream in(std::string(READER_FIXTURES "/") + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return contentLines(toWide(ss.str()));
+    return contentLines(toWide(readertext::slurp(std::string(READER_FIXTURES "/") + name)));
 }
 
 }  // namespace readertest

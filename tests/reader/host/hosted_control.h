@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/doc_shim.h"
+#include "reader_interface.h"
 #include "host/event_sink.h"
 #include "host/test_site.h"
 #include "util/com_ptr.h"
@@ -26,7 +26,7 @@ public:
 
     HRESULT created() const { return created_; }
     const reader::ComPtr<IOleObject>& ole() const { return ole_; }
-    reader::IDocShim* shim() const { return shim_.get(); }
+    IAcroAXDocShim* shim() const { return shim_.get(); }
     TestSite& site() const { return *site_; }
     EventSink& events() const { return *sink_; }
     HWND form() const { return form_; }
@@ -39,7 +39,7 @@ private:
     TestSite* site_ = nullptr;
     EventSink* sink_ = nullptr;
     reader::ComPtr<IOleObject> ole_;
-    reader::ComPtr<reader::IDocShim> shim_;
+    reader::ComPtr<IAcroAXDocShim> shim_;
     DWORD cookie_ = 0;
     HRESULT created_ = E_FAIL;
 };

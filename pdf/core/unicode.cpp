@@ -1,6 +1,6 @@
-#include "text/unicode.h"
+#include "core/unicode.h"
 
-namespace pdf::text {
+namespace pdf {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -85,4 +85,19 @@ std::u32string fromUtf8(std::string_view bytes) {
     return out;
 }
 
-}  // namespace pdf::text
+std::u32string fromUtf16(std::u16string_view units) {
+    std::u32string out;
+    out.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        const bool high = c >= 0xD800 && c < 0xDC00;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000)
+            c = kReplacement;
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace pdf

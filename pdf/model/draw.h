@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "api/glyph.h"
+#include "glyph.h"
 
 namespace pdf {
 

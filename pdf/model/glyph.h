@@ -11,6 +11,7 @@ struct Glyph {
     std::u32string text;      // Unicode for this glyph: empty, one or several code points
     float x = 0, y = 0;       // origin on the baseline (with text rise removed: see rise)
     float adv = 0;            // advance along dir, in points (width of the glyph cell)
+    float spacing = 0;        // the part of adv that is character and word spacing (Tc, Tw), in points
     float dirX = 1, dirY = 0; // unit vector of the baseline direction in display space
     float size = 0;           // font size in display space (length of the transformed em)
     float ascent = 0.8f;      // above the baseline, fraction of size

@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes the ReportLab documents of table_sources.py: run with an interpreter that has ReportLab
+(Debian's python3 with python3-reportlab).
+
+usage: reportlab_docs.py OUTDIR
+"""
+import os
+import sys
+
+from reportlab.lib import colors
+from reportlab.lib.pagesizes import A4
+from reportlab.lib.styles import ParagraphStyle
+from reportlab.pdfbase import pdfmetrics
+from reportlab.pdfbase.cidfonts import UnicodeCIDFont
+from reportlab.platypus import (BaseDocTemplate, Frame, PageBreak, PageTemplate, Paragraph, SimpleDocTemplate, Spacer,
+                                Table, TableStyle)
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import table_sources as src  # noqa: E402
+
+FONT = "MSung-Light"  # Traditional Chinese, a CID font that is not embedded
+
+
+def cjk_table(path):
+    title = ParagraphStyle("title", fontName=FONT, fontSize=16, leading=22)
+    body = ParagraphStyle("body", fontName=FONT, fontSize=10.5, leading=15)
+    cell = ParagraphStyle("cell", fontName=FONT, fontSize=11, leading=13, wordWrap="CJK")
+    doc = SimpleDocTemplate(path, pagesize=A4)
+    width = doc.width
+    grid = Table(src.RL_GRID, colWidths=[width / 2, width / 2])
+    # A label column wide enough to be cut off as a column of its own.
+    table = Table(src.RL_TABLE, colWidths=[width * 0.4, width * 0.2, width * 0.2, width * 0.2])
+    rows = [list(r) for r in src.RL_WRAPPED]
+    rows[src.RL_WRAPPED_ROW][0] = Paragraph(rows[src.RL_WRAPPED_ROW][0], cell)  # cells align to the bottom
+    wrapped = Table(rows, colWidths=[width * 0.4, width * 0.2, width * 0.2, width * 0.2])
+    style = TableStyle([("FONT", (0, 0), (-1, -1), FONT, 11), ("GRID", (0, 0), (-1, -1), 0.5, colors.black)])
+    for t in (grid, table, wrapped):
+        t.setStyle(style)
+    # One table a page: the grid, the label column under its title, the wrapped cell.
+    doc.build([grid, PageBreak(), Paragraph(src.RL_TITLE, title), Spacer(1, 6), table, PageBreak(), wrapped,
+               Spacer(1, 8), Paragraph(src.RL_NOTE, body)])
+
+
+def cjk_columns(path):
+    body = ParagraphStyle("body", fontName=FONT, fontSize=11, leading=17, wordWrap="CJK")
+    doc = BaseDocTemplate(path, pagesize=A4)
+    gap = 18
+    half = (doc.width - gap) / 2
+    frames = [Frame(doc.leftMargin, doc.bottomMargin, half, doc.height, id="left"),
+              Frame(doc.leftMargin + half + gap, doc.bottomMargin, half, doc.height, id="right")]
+    doc.addPageTemplates([PageTemplate(id="two", frames=frames)])
+    story = []
+    for para in src.RL_COLUMNS:
+        story += [Paragraph(para, body), Spacer(1, 6)]
+    doc.build(story)
+
+
+def main():
+    out = sys.argv[1]
+    pdfmetrics.registerFont(UnicodeCIDFont(FONT))
+    cjk_table(os.path.join(out, "rl-cjk-table.pdf"))
+    cjk_columns(os.path.join(out, "rl-cjk-columns.pdf"))
+
+
+if __name__ == "__main__":
+    main()
