@@ -117,6 +117,15 @@ private:
     std::size_t ignoredSaves_ = 0;   // q beyond the depth limit, matched by the next Qs
 
     Matrix tm_, tlm_;
+    // A glyph's size, rise and direction depend only on the text rendering matrix's linear part
+    // and the text state, which stay put across a run of glyphs; each costs square roots.
+    struct GlyphFrame {
+        double a = 0, b = 0, c = 0, d = 0, fontSize = 0, hScale = 0, rise = 0;
+        bool vertical = false, valid = false;
+        double size = 0, riseLength = 0;
+        Point dir;
+    } glyphFrame_;
+    const GlyphFrame& glyphFrame(const Matrix& m);
     Frame* frame_ = nullptr;
     ContentMemory contentMemory_;  // of the streams being run, nested or not
     uint64_t imagePixelsLeft_ = 0; // of the page's image budget (Limits::maxImagePixelsPerPage)

@@ -21,6 +21,8 @@ struct Matrix {
                 c * m.a + d * m.c,       c * m.b + d * m.d,
                 e * m.a + f * m.c + m.e, e * m.b + f * m.d + m.f};
     }
+    // translate(tx, ty) * *this, without the products by 0 and 1: the pen moves once per glyph.
+    Matrix movedBy(double tx, double ty) const { return {a, b, c, d, tx * a + ty * c + e, tx * b + ty * d + f}; }
     Point apply(double x, double y) const { return {a * x + c * y + e, b * x + d * y + f}; }
     // Linear part only: for directions and lengths.
     Point applyVector(double x, double y) const { return {a * x + c * y, b * x + d * y}; }

@@ -67,7 +67,7 @@ void Interpreter::setFont() {
 }
 
 void Interpreter::beginLine(double tx, double ty) {
-    tlm_ = Matrix::translate(tx, ty) * tlm_;
+    tlm_ = tlm_.movedBy(tx, ty);
     tm_ = tlm_;
 }
 
@@ -100,9 +100,29 @@ void Interpreter::showArray(const Array& items) {
         } else if (item.isNumber()) {
             // Thousandths of a text-space unit, subtracted from the position.
             double adj = std::isfinite(item.number()) ? -item.number() / 1000.0 * ts.fontSize : 0;
-            tm_ = (vertical ? Matrix::translate(0, adj) : Matrix::translate(adj * ts.hScale, 0)) * tm_;
+            tm_ = vertical ? tm_.movedBy(0, adj) : tm_.movedBy(adj * ts.hScale, 0);
         }
     }
+}
+
+const Interpreter::GlyphFrame& Interpreter::glyphFrame(const Matrix& m) {
+    const TextState& ts = gs_.text;
+    const bool vertical = ts.font->vertical();
+    const double tfs = ts.fontSize, th = ts.hScale;
+    GlyphFrame& f = glyphFrame_;
+    if (f.valid && f.a == m.a && f.b == m.b && f.c == m.c && f.d == m.d && f.fontSize == tfs && f.hScale == th &&
+        f.rise == ts.rise && f.vertical == vertical)
+        return f;
+    f.a = m.a, f.b = m.b, f.c = m.c, f.d = m.d;
+    f.fontSize = tfs, f.hScale = th, f.rise = ts.rise;
+    f.vertical = vertical;
+    f.valid = true;
+    f.size = length(m.applyVector(0, tfs));
+    f.riseLength = ts.rise * length(m.applyVector(0, 1));
+    const Point fallbackDir = unitOr(m.applyVector(vertical ? 0 : 1, vertical ? -1 : 0), Point{1, 0});
+    f.dir = vertical ? unitOr(m.applyVector(0, -tfs), fallbackDir) : unitOr(m.applyVector(tfs * th, 0), fallbackDir);
+    // NaN never compares equal, so a frame from a broken matrix is simply made again.
+    return f;
 }
 
 void Interpreter::emitGlyph(const FontChar& ch) {
@@ -130,13 +150,10 @@ void Interpreter::emitGlyph(const FontChar& ch) {
         const Point origin = m.apply(0, 0);
         g.x = static_cast<float>(origin.x);
         g.y = static_cast<float>(origin.y);
-        const Point em = m.applyVector(0, tfs);
-        g.size = static_cast<float>(length(em));
-        const Point up = m.applyVector(0, 1);
-        g.rise = static_cast<float>(ts.rise * length(up));
-        const Point fallbackDir = unitOr(m.applyVector(vertical ? 0 : 1, vertical ? -1 : 0), Point{1, 0});
-        const Point dir = vertical ? unitOr(m.applyVector(0, -tfs), fallbackDir)
-                                   : unitOr(m.applyVector(tfs * th, 0), fallbackDir);
+        const GlyphFrame& frame = glyphFrame(m);
+        g.size = static_cast<float>(frame.size);
+        g.rise = static_cast<float>(frame.riseLength);
+        const Point dir = frame.dir;
         g.dirX = static_cast<float>(dir.x);
         g.dirY = static_cast<float>(dir.y);
         // The whole pen advance, Tc and Tw included: letter-spaced text then has no gaps
@@ -166,7 +183,7 @@ void Interpreter::emitGlyph(const FontChar& ch) {
     }
     if (drawing_ && shown() && ts.font->type3() && ts.renderMode != 3 && ts.renderMode != 7) runType3Glyph(ch);
 
-    tm_ = Matrix::translate(tx, ty) * tm_;
+    tm_ = tm_.movedBy(tx, ty);
 }
 
 void Interpreter::runType3Glyph(const FontChar& ch) {

@@ -160,11 +160,13 @@ private:
         };
         std::vector<ByBaseline> sorted(placed_.size());
         for (uint32_t i = 0; i < placed_.size(); ++i) sorted[i] = {placed_[i].key, placed_[i].t, i};
-        std::sort(sorted.begin(), sorted.end(), [](const ByBaseline& a, const ByBaseline& b) {
+        auto before = [](const ByBaseline& a, const ByBaseline& b) {
             if (a.key != b.key) return a.key < b.key;
             if (a.t != b.t) return a.t < b.t;
             return a.i < b.i;
-        });
+        };
+        // Most producers draw lines top to bottom, so content order is often already this order.
+        if (!std::is_sorted(sorted.begin(), sorted.end(), before)) std::sort(sorted.begin(), sorted.end(), before);
         order_.resize(sorted.size());
         for (size_t i = 0; i < sorted.size(); ++i) order_[i] = sorted[i].i;
         size_t i = 0;

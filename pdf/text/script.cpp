@@ -1,5 +1,7 @@
 #include "text/script.h"
 
+#include <array>
+
 namespace pdf::text {
 
 namespace {
@@ -24,6 +26,7 @@ const char32_t kMirrorPairs[][2] = {
 bool isHyphen(char32_t c) { return c == U'-' || c == 0x2010 || c == 0x2011 || c == 0x00AD; }
 
 bool isCjk(char32_t c) {
+    if (c < 0x1100) return false;  // below every CJK block: the common case in Latin text
     return (c >= 0x1100 && c <= 0x11FF) ||    // hangul jamo
            (c >= 0x2E80 && c <= 0x2FDF) ||    // radicals
            (c >= 0x3000 && c <= 0x303F) ||    // CJK symbols and punctuation
@@ -61,7 +64,9 @@ bool isStrongLtr(char32_t c) {
     return c >= 0x10000;
 }
 
-BidiType bidiType(char32_t c) {
+namespace {
+
+BidiType classify(char32_t c) {
     if (c == U' ') return BidiType::WS;
     if (isDigit(c)) return BidiType::EN;
     if ((c >= 0x0660 && c <= 0x0669) || c == 0x066B || c == 0x066C) return BidiType::AN;
@@ -75,6 +80,18 @@ BidiType bidiType(char32_t c) {
     if (isRtl(c)) return BidiType::R;
     if (isStrongLtr(c)) return BidiType::L;
     return BidiType::ON;
+}
+
+}  // namespace
+
+BidiType bidiType(char32_t c) {
+    // Every character of a page is classified; ASCII, most of them in Latin text, from a table.
+    static const std::array<BidiType, 128> kAscii = [] {
+        std::array<BidiType, 128> t{};
+        for (char32_t a = 0; a < t.size(); ++a) t[a] = classify(a);
+        return t;
+    }();
+    return c < kAscii.size() ? kAscii[c] : classify(c);
 }
 
 bool isCombiningMark(char32_t c) {
