@@ -86,18 +86,18 @@ class Doc:
 # --- the control's rendering -------------------------------------------------------------------
 
 def tool_command(build):
-    """The command that runs render_pages from a Windows build tree under its Wine runner."""
-    exe = os.path.join(build, "bench", "render", "render_pages.exe")
+    """The command that runs render_pages from a Windows build tree under its Wine runner (the
+    build writes both into bench/render/render_pages.run)."""
+    run = os.path.join(build, "bench", "render", "render_pages.run")
+    try:
+        with open(run, encoding="utf-8") as f:
+            emulator, exe = f.read().split("\n")[:2]
+    except (OSError, ValueError):
+        sys.exit("render_compare: %s is missing: cmake --preset %s && cmake --build --preset %s --target render_pages"
+                 % (run, os.path.basename(build), os.path.basename(build)))
     if not os.path.exists(exe):
         sys.exit("render_compare: %s is missing: cmake --build --preset %s --target render_pages"
                  % (exe, os.path.basename(build)))
-    emulator = None
-    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("CMAKE_CROSSCOMPILING_EMULATOR:"):
-                emulator = line.split("=", 1)[1].strip()
-    if not emulator:
-        sys.exit("render_compare: %s is not a Windows build tree" % build)
     cmd = [emulator, exe]
     if os.path.basename(emulator) == "wine-run.sh":  # 32-bit Wine, emulated where the kernel cannot run it
         cmd = [os.path.join(ROOT, "scripts", "run-i386.sh")] + cmd
@@ -155,6 +155,7 @@ def run_lane(cmd, docs, work, dpi, pages, env, lane):
 
 def render_ours(docs, work, build, dpi, pages):
     cmd = tool_command(build)
+    os.makedirs(os.path.join(work, "ours"), exist_ok=True)  # render_pages makes one folder level only
     env = dict(os.environ, WINEPREFIX=os.path.join(build, "prefix-render"))
     subprocess.run(cmd[:-1] + ["--prefix-only"], env=env, check=True)  # made once, before the lanes
     lanes = [[] for _ in range(LANES)]
@@ -288,8 +289,10 @@ def write_results(path, pngdir, rows, pages, unreferenced, worst, info):
                  info["command"]),
              "",
              "**%d of %d pages within tolerance (%.0f %%)**; mean score %.2f. Run time %s. "
-             "%d pages the reference could not draw are left out." % (
-                 total[2], total[1], total[3], total[4], info["elapsed"], unreferenced),
+             "%d pages the reference could not draw are left out.%s" % (
+                 total[2], total[1], total[3], total[4], info["elapsed"], unreferenced,
+                 " Pages the control did not draw (compared as white paper): %s." % not_drawn(pages)
+                 if not_drawn(pages) else ""),
              "",
              "Measure: both renderings averaged over 4x4-pixel blocks; the score is the mean absolute "
              "difference of those averages over blocks and colour channels (0-255), and a block "
@@ -314,6 +317,12 @@ def write_results(path, pngdir, rows, pages, unreferenced, worst, info):
         f.write("\n".join(lines) + "\n")
 
 
+def not_drawn(pages):
+    """How many pages the control did not draw, by reason (open-failed, too-large, crashed...)."""
+    reasons = collections.Counter(p.note.split(": ", 1)[1] for p in pages if p.note)
+    return ", ".join("%d %s" % (n, r) for r, n in reasons.most_common())
+
+
 def tolerance_note(pages):
     """What text-only pages score: the ground for the tolerance."""
     text = sorted(p.score for p in pages if "text-only" in p.groups and not p.note)
@@ -335,7 +344,7 @@ def main():
     args = ap.parse_args()
     build = args.build or next((os.path.join(ROOT, "build", b) for b in ("win64", "win32")
                                 if os.path.exists(os.path.join(ROOT, "build", b, "bench", "render",
-                                                               "render_pages.exe"))), os.path.join(ROOT, "build", "win64"))
+                                                               "render_pages.run"))), os.path.join(ROOT, "build", "win64"))
     build = os.path.abspath(build)
     began = time.monotonic()
     load = open("/proc/loadavg").read().split()[0] if os.path.exists("/proc/loadavg") else "?"
@@ -377,6 +386,11 @@ def main():
         sys.exit("render_compare: no page to compare")
 
     rows = group_rows(page_list)
+    with open(os.path.join(work, "pages.tsv"), "w", encoding="utf-8") as f:  # every page, for a closer look
+        f.write("document\tpage\tscore\tbad_blocks\twithin\tgroups\tnote\n")
+        for p in page_list:
+            f.write("%s\t%d\t%.3f\t%.4f\t%d\t%s\t%s\n" % (p.doc.id, p.number, p.score, p.bad, p.within(),
+                                                         ",".join(sorted(p.groups)), p.note))
     elapsed = time.monotonic() - began
     print()
     print(table(rows))
@@ -384,6 +398,9 @@ def main():
     print(tolerance_note(page_list))
     print("%d pages, %d within tolerance; %d pages without a reference; whole run %.0f s"
           % (rows[0][1], rows[0][2], unreferenced, elapsed))
+    missing = not_drawn(page_list)
+    if missing:
+        print("not drawn by the control: " + missing)
     if not args.no_results:
         results = os.path.join(HERE, "results")
         info = {"date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
