@@ -43,11 +43,19 @@ import measure  # noqa: E402
 DEFAULT_DPI = 50
 # A page is within tolerance when its score (mean absolute difference of block averages, 0-255)
 # is at most TOLERANCE_SCORE and at most TOLERANCE_BAD of its blocks differ visibly
-# (measure.BAD_BLOCK). The values are what text-only pages drawn in substituted fonts score
-# (see the results' tolerance paragraph): a page that draws everything in its place passes,
-# a page missing a picture, a fill or a line of text does not.
-TOLERANCE_SCORE = 3.0
-TOLERANCE_BAD = 0.02
+# (measure.BAD_BLOCK). Chosen from pages of text that the control draws in the right places in
+# substituted system fonts (TOLERANCE_GROUNDS says which); display type a few hundred points
+# tall in another face, or text lines out of place, exceed the share of differing blocks.
+TOLERANCE_SCORE = 6.0
+TOLERANCE_BAD = 0.03
+TOLERANCE_GROUNDS = (
+    "Why this tolerance: body-text pages that the control draws with every line in its place, "
+    "only in substituted system fonts (thinner and lighter than the embedded ones), score up to "
+    "about 6 with under 2 % of blocks differing (two-column article pages: 4.5 and 2.0 %; a "
+    "report's text pages: 4.3-6.4 and under 1 %). A page whose short text lines are placed wrong "
+    "(a rotated and a vertical line drawn as horizontal ones) scored 3.5 but 3.6 % of blocks, and "
+    "fails; so do pages of one numeral 250 points tall in a substituted face (5.6-7.3, 3.6-4.3 %), "
+    "where the glyph shapes themselves differ over large areas.")
 # Silence from render_pages longer than this (seconds) means it hangs on a page: it is stopped
 # and the next document goes on in a new process. Wine's start is included.
 STALL_SECONDS = 180
@@ -300,7 +308,7 @@ def write_results(path, pngdir, rows, pages, unreferenced, worst, info):
              "when its score is at most %.1f and at most %.0f %% of its blocks differ visibly. "
              "Pages belong to every group their content uses (bench/render/classify.py); text-only "
              "pages draw text and nothing else." % (measure.BAD_BLOCK, TOLERANCE_SCORE, 100 * TOLERANCE_BAD),
-             "", info.get("tolerance_note", ""), "", table(rows), "",
+             "", TOLERANCE_GROUNDS + " " + info.get("tolerance_note", ""), "", table(rows), "",
              "## Worst pages", "", "Left the control's drawing, right the reference's.", "",
              "| # | page | score | bad blocks | groups | note |", "|---:|---|---:|---:|---|---|"]
     ranked = sorted(pages, key=lambda p: -p.score)[:worst]
