@@ -227,11 +227,11 @@ class Page:
 
 
 def collect_pages(docs):
-    pages, unreferenced = [], 0
+    pages, unreferenced = [], []
     for d in docs:
         for n in sorted(set(d.ours) | set(d.ref)):
             if n not in d.ref:
-                unreferenced += 1  # the reference could not draw it: nothing to compare with
+                unreferenced.append("%s p. %d" % (d.id, n))  # nothing to compare with
                 continue
             p = Page(d, n)
             status = d.ours.get(n)
@@ -297,8 +297,8 @@ def write_results(path, pngdir, rows, pages, unreferenced, worst, info):
                  info["command"]),
              "",
              "**%d of %d pages within tolerance (%.0f %%)**; mean score %.2f. Run time %s. "
-             "%d pages the reference could not draw are left out.%s" % (
-                 total[2], total[1], total[3], total[4], info["elapsed"], unreferenced,
+             "Left out, as the reference could not draw them: %s.%s" % (
+                 total[2], total[1], total[3], total[4], info["elapsed"], ", ".join(unreferenced) or "none",
                  " Pages the control did not draw (compared as white paper): %s." % not_drawn(pages)
                  if not_drawn(pages) else ""),
              "",
@@ -404,8 +404,9 @@ def main():
     print(table(rows))
     print()
     print(tolerance_note(page_list))
-    print("%d pages, %d within tolerance; %d pages without a reference; whole run %.0f s"
-          % (rows[0][1], rows[0][2], unreferenced, elapsed))
+    print("%d pages, %d within tolerance; whole run %.0f s" % (rows[0][1], rows[0][2], elapsed))
+    if unreferenced:
+        print("left out, as the reference could not draw them: " + ", ".join(unreferenced))
     missing = not_drawn(page_list)
     if missing:
         print("not drawn by the control: " + missing)

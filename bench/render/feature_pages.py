@@ -39,20 +39,15 @@ def font(pdf, name):
     return pdf.add("<< /Type /Font /Subtype /Type1 /BaseFont /%s /Encoding /WinAnsiEncoding >>" % name)
 
 
-def rgb_function(c0, c1):
-    return "<< /FunctionType 2 /Domain [0 1] /C0 [%s] /C1 [%s] /N 1 >>" % (c0, c1)
+def rgb_shading(kind, coords, c0, c1, extend="false false"):
+    """An axial (2) or radial (3) shading from colour c0 to c1, as a dictionary."""
+    return ("<< /ShadingType %d /ColorSpace /DeviceRGB /Coords [%s] /Extend [%s] "
+            "/Function << /FunctionType 2 /Domain [0 1] /C0 [%s] /C1 [%s] /N 1 >> >>" % (kind, coords, extend, c0, c1))
 
 
-def axial(pdf):
-    sh = pdf.add("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [50 0 250 0] /Extend [true true] "
-                 "/Function %s >>" % rgb_function("1 0 0", "0 0 1"))
-    return "q 50 50 200 200 re W n /Sh0 sh Q", "/Shading << /Sh0 %d 0 R >>" % sh
-
-
-def radial(pdf):
-    sh = pdf.add("<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [150 150 0 150 150 110] "
-                 "/Extend [false false] /Function %s >>" % rgb_function("1 1 0", "0 0.4 0"))
-    return "/Sh0 sh", "/Shading << /Sh0 %d 0 R >>" % sh
+def shading_page(shading, content):
+    """A page painting `shading` (resource /Sh0) with the sh operator in `content`."""
+    return lambda pdf: (content, "/Shading << /Sh0 %d 0 R >>" % pdf.add(shading))
 
 
 def tiling_pattern(pdf):
@@ -63,8 +58,7 @@ def tiling_pattern(pdf):
 
 
 def shading_pattern(pdf):
-    pat = pdf.add("<< /Type /Pattern /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
-                  "/Coords [0 50 0 250] /Function %s >> >>" % rgb_function("0 0.6 0", "1 1 1"))
+    pat = pdf.add("<< /Type /Pattern /PatternType 2 /Shading %s >>" % rgb_shading(2, "0 50 0 250", "0 0.6 0", "1 1 1"))
     return "/Pattern cs /P0 scn 50 50 200 200 re f 0 g 30 w 150 150 m 280 280 l S", "/Pattern << /P0 %d 0 R >>" % pat
 
 
@@ -181,8 +175,9 @@ def vector_paths(pdf):
 
 
 FEATURES = {
-    "shading-axial": axial,
-    "shading-radial": radial,
+    "shading-axial": shading_page(rgb_shading(2, "50 0 250 0", "1 0 0", "0 0 1", "true true"),
+                                  "q 50 50 200 200 re W n /Sh0 sh Q"),
+    "shading-radial": shading_page(rgb_shading(3, "150 150 0 150 150 110", "1 1 0", "0 0.4 0"), "/Sh0 sh"),
     "pattern-tiling": tiling_pattern,
     "pattern-shading": shading_pattern,
     "soft-mask": soft_mask,

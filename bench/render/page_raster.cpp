@@ -29,12 +29,7 @@ RasterResult rasterise(reader::LoadedDocument& doc, int index, float dpi, Raster
     if (static_cast<long long>(w) * h > kMaxPagePixels) return RasterResult::TooLarge;
 
     BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;  // top row first
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    bi.bmiHeader.biCompression = BI_RGB;
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h /* top row first */, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     unsigned char* bits = nullptr;
     reader::GdiObject<HBITMAP> bitmap(
         CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
