@@ -89,6 +89,8 @@ class Doc:
         self.ours_status = "not-run"
         self.ref = {}         # page -> PPM path from pdftoppm
         self.groups = None    # per page, from classify
+        self.size = os.path.getsize(path)  # bytes: balances the lanes
+        self.work = None      # the run's work folder
 
 
 # --- the control's rendering -------------------------------------------------------------------
@@ -144,7 +146,7 @@ def run_lane(cmd, docs, work, dpi, pages, env, lane):
                 break
             if line is None:
                 break
-            heard = True
+            heard = heard or line == "ready"
             f = line.split("\t")
             if f[0] == "doc" and len(f) >= 3:
                 docs[start + int(f[1])].ours_status = f[2]
@@ -153,8 +155,8 @@ def run_lane(cmd, docs, work, dpi, pages, env, lane):
             elif f[0] == "end":
                 done = start + int(f[1]) + 1
         proc.wait()
-        if not heard and not stalled:
-            raise RuntimeError("render_pages gave nothing (exit %s): %s" % (proc.returncode, "".join(err[-5:])))
+        if not heard:  # it never started work: every further try would fail the same way
+            raise RuntimeError("render_pages did not start (exit %s): %s" % (proc.returncode, "".join(err[-5:])))
         if done < len(docs):
             docs[done].ours_status = "hung" if stalled else "crashed"
             done += 1
@@ -368,7 +370,6 @@ def main():
     for f in feature_pages.write_all(os.path.join(work, "generated")):
         docs.append(Doc("gen__" + os.path.splitext(os.path.basename(f))[0], f, "generated"))
     for d in docs:
-        d.size = os.path.getsize(d.path)
         d.work = work
 
     def phase(name, t0):

@@ -8,6 +8,7 @@
 //
 // Pages go to OUTDIR\page-NNNN.ppm (1-based). Standard output gets one line per event, tab
 // separated and flushed at once, so that a caller can tell how far a run came if the process dies:
+//   ready                                  (the arguments are good; work starts)
 //   doc  JOB  open|open-failed  PAGES
 //   page JOB  PAGE  drawn|too-large|failed|write-failed  WIDTH  HEIGHT
 //   end  JOB
@@ -138,6 +139,7 @@ int main() {
     if (positional.size() == 2) jobs.push_back({positional[0], positional[1]});
     else if (!positional.empty() || jobs.empty()) return usage();
 
+    say("ready");
     for (std::size_t i = 0; i < jobs.size(); ++i) renderJob(i, jobs[i], dpi, first, last);
     return 0;
 }

@@ -41,7 +41,7 @@ class RenderPages(unittest.TestCase):
 
     def test_report(self):
         self.assertEqual(self.status, 0)
-        self.assertEqual(self.lines, ["doc\t0\topen-failed\t0", "end\t0",
+        self.assertEqual(self.lines, ["ready", "doc\t0\topen-failed\t0", "end\t0",
                                       "doc\t1\topen\t1", "page\t1\t1\tdrawn\t306\t396", "end\t1"])
 
     def test_pixels(self):
