@@ -287,11 +287,23 @@ def pair_png(page, path):
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def write_results(path, pngdir, rows, pages, unreferenced, worst, info):
+def write_results(path, pngdir, rows, pages, unreferenced, worst, info, began):
+    """The results file and the worst pages' pictures; the run time it states includes the pictures."""
     os.makedirs(pngdir, exist_ok=True)
     for name in os.listdir(pngdir):
         if name.endswith(".png"):
             os.remove(os.path.join(pngdir, name))
+    worst_rows = []
+    for i, p in enumerate(sorted(pages, key=lambda p: -p.score)[:worst], 1):
+        png = "worst-%02d.png" % i  # by rank: short names, the same set of files every run
+        pair_png(p, os.path.join(pngdir, png))
+        notes = [p.note] if p.note else []
+        if not p.same_size:
+            notes.append("page size differs")
+        worst_rows.append("| %d | [%s p. %d](render/%s) | %.1f | %.0f %% | %s | %s |" % (
+            i, p.doc.id, p.number, png, p.score, 100 * p.bad,
+            ", ".join(g for g in classify.ORDER if g in p.groups), "; ".join(notes)))
+    elapsed = "%d min %d s" % divmod(int(time.monotonic() - began), 60)
     total = rows[0]
     lines = ["# Drawing compared: the reader control beside pdftoppm", "",
              "Run %s on %s (%d cores, load average %s at the start), %s, %d dpi. Command: `%s`." % (
@@ -300,7 +312,7 @@ def write_results(path, pngdir, rows, pages, unreferenced, worst, info):
              "",
              "**%d of %d pages within tolerance (%.0f %%)**; mean score %.2f. Run time %s. "
              "Left out, as the reference could not draw them: %s.%s" % (
-                 total[2], total[1], total[3], total[4], info["elapsed"], ", ".join(unreferenced) or "none",
+                 total[2], total[1], total[3], total[4], elapsed, ", ".join(unreferenced) or "none",
                  " Pages the control did not draw (compared as white paper): %s." % not_drawn(pages)
                  if not_drawn(pages) else ""),
              "",
@@ -310,19 +322,9 @@ def write_results(path, pngdir, rows, pages, unreferenced, worst, info):
              "when its score is at most %.1f and at most %.0f %% of its blocks differ visibly. "
              "Pages belong to every group their content uses (bench/render/classify.py); text-only "
              "pages draw text and nothing else." % (measure.BAD_BLOCK, TOLERANCE_SCORE, 100 * TOLERANCE_BAD),
-             "", TOLERANCE_GROUNDS + " " + info.get("tolerance_note", ""), "", table(rows), "",
+             "", TOLERANCE_GROUNDS + " " + tolerance_note(pages), "", table(rows), "",
              "## Worst pages", "", "Left the control's drawing, right the reference's.", "",
-             "| # | page | score | bad blocks | groups | note |", "|---:|---|---:|---:|---|---|"]
-    ranked = sorted(pages, key=lambda p: -p.score)[:worst]
-    for i, p in enumerate(ranked, 1):
-        png = "%02d-%s-p%d.png" % (i, p.doc.id, p.number)
-        pair_png(p, os.path.join(pngdir, png))
-        notes = [p.note] if p.note else []
-        if not p.same_size:
-            notes.append("page size differs")
-        lines.append("| %d | [%s p. %d](render/%s) | %.1f | %.0f %% | %s | %s |" % (
-            i, p.doc.id, p.number, png, p.score, 100 * p.bad,
-            ", ".join(g for g in classify.ORDER if g in p.groups), "; ".join(notes)))
+             "| # | page | score | bad blocks | groups | note |", "|---:|---|---:|---:|---|---|"] + worst_rows
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -400,12 +402,11 @@ def main():
         for p in page_list:
             f.write("%s\t%d\t%.3f\t%.4f\t%d\t%s\t%s\n" % (p.doc.id, p.number, p.score, p.bad, p.within(),
                                                          ",".join(sorted(p.groups)), p.note))
-    elapsed = time.monotonic() - began
     print()
     print(table(rows))
     print()
     print(tolerance_note(page_list))
-    print("%d pages, %d within tolerance; whole run %.0f s" % (rows[0][1], rows[0][2], elapsed))
+    print("%d pages, %d within tolerance" % (rows[0][1], rows[0][2]))
     if unreferenced:
         print("left out, as the reference could not draw them: " + ", ".join(unreferenced))
     missing = not_drawn(page_list)
@@ -416,12 +417,11 @@ def main():
         info = {"date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
                 "machine": os.uname().machine, "load": load, "dpi": args.dpi,
                 "build": os.path.relpath(build, ROOT) + " under Wine",
-                "command": "python3 bench/render_compare.py" + (" --quick" if args.quick else ""),
-                "elapsed": "%d min %d s" % divmod(int(elapsed), 60),
-                "tolerance_note": tolerance_note(page_list)}
+                "command": "python3 bench/render_compare.py" + (" --quick" if args.quick else "")}
         write_results(os.path.join(results, "render.md"), os.path.join(results, "render"), rows, page_list,
-                      unreferenced, args.worst, info)
+                      unreferenced, args.worst, info, began)
         print("wrote %s" % os.path.relpath(os.path.join(results, "render.md"), ROOT))
+    print("whole run %.0f s" % (time.monotonic() - began))
 
 
 if __name__ == "__main__":
