@@ -23,6 +23,8 @@ PKGS=(
   poppler-utils mupdf-tools qpdf ghostscript groff-base libreoffice-writer-nogui python3
   # ReportLab: generated CJK tables drawn with non-embedded CID fonts
   python3-reportlab
+  # the drawing comparison (bench/render_compare.py): block averages, and pages' content and resources
+  python3-numpy python3-pikepdf
   # peak memory in the benchmark (/usr/bin/time -v)
   time
 )
