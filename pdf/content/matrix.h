@@ -25,6 +25,13 @@ struct Matrix {
     // Linear part only: for directions and lengths.
     Point applyVector(double x, double y) const { return {a * x + c * y, b * x + d * y}; }
     double det() const { return a * d - b * c; }
+    // The inverse mapping; false (out untouched) when this one flattens the plane.
+    bool invert(Matrix& out) const {
+        const double k = det();
+        if (!std::isfinite(k) || std::fabs(k) < 1e-12) return false;
+        out = {d / k, -b / k, -c / k, a / k, (c * f - d * e) / k, (b * e - a * f) / k};
+        return true;
+    }
     // Geometric mean of the axis scales: how much a length grows, whatever its direction.
     double expansion() const { return std::sqrt(std::fabs(det())); }
 };
