@@ -106,7 +106,8 @@ void Interpreter::setPatternColour(bool stroke, const ColourSpace& cs) {
     std::shared_ptr<const PatternColour>& slot = stroke ? gs_.strokePattern : gs_.fillPattern;
     slot.reset();
     colour = kStandInRgb;
-    if (ops.empty() || !ops.back().isName()) return;
+    // The text pass paints nothing: it keeps the stand-in colour and reads no pattern.
+    if (!drawing_ || ops.empty() || !ops.back().isName()) return;
     const Dict* all = resources(kPattern);
     auto pc = std::make_shared<PatternColour>();
     pc->ref = all ? all->get(ops.back().str()) : Object::null();
@@ -125,9 +126,9 @@ void Interpreter::setPatternColour(bool stroke, const ColourSpace& cs) {
     const Dict& d = pc->pattern.dict();
     const int64_t type = file_.get(d, "PatternType").integer();
     if (type == 2) {
-        std::shared_ptr<const ParsedShading> s = drawing_ ? shadingOf(d.get("Shading")) : nullptr;
-        if (drawing_ && !s) return;  // damaged: warned, painted in the stand-in colour
-        if (s) colour = s->representative();
+        std::shared_ptr<const ParsedShading> s = shadingOf(d.get("Shading"));
+        if (!s) return;  // damaged: warned, painted in the stand-in colour
+        colour = s->representative();
     } else if (type == 1) {
         if (file_.get(d, "PaintType").integer() == 2) colour = pc->underlying;
     } else {

@@ -15,6 +15,9 @@ namespace {
 // the facets of a strongly curved patch below a few pixels at page size. Fewer when the mesh
 // would pass Limits::maxMeshTriangles.
 constexpr int kMaxPatchDepth = 4;
+// Pixels one rasterisation of a mesh tests against its triangles: a million triangles that
+// each cover the whole view would otherwise take minutes. Past it the rest is left out.
+constexpr uint64_t kMaxPixelTests = 256u << 20;
 
 class Mesh : public ShadingBase {
 public:
@@ -53,7 +56,8 @@ protected:
     void paint(const Matrix& toPixel, const Matrix&, int x0, int y0, int w, int h, uint8_t* rgba) const override {
         const int n = c_.values;
         float v[kMaxFunctionOutputs];
-        for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+        uint64_t tests = 0;
+        for (std::size_t t = 0; t + 2 < tris.size() && tests < kMaxPixelTests; t += 3) {
             Point p[3];
             for (int k = 0; k < 3; ++k) {
                 const uint32_t i = tris[t + std::size_t(k)];
@@ -72,6 +76,7 @@ protected:
             // Pixels whose centre lies inside or on an edge (shared edges are painted twice
             // rather than left as seams).
             constexpr double kEdge = -1e-6;
+            if (xb >= xa && yb >= ya) tests += uint64_t(xb - xa + 1) * uint64_t(yb - ya + 1);
             for (int py = ya; py <= yb; ++py) {
                 for (int px = xa; px <= xb; ++px) {
                     const double x = px + 0.5, y = py + 0.5;
