@@ -44,17 +44,6 @@ void pathBox(const std::vector<PathPoint>& points, double margin, double box[4])
     box[0] -= margin, box[1] -= margin, box[2] += margin, box[3] += margin;
 }
 
-// The box that `m` maps `box` into.
-void mapBox(const Matrix& m, const double in[4], double out[4]) {
-    const Point c[4] = {m.apply(in[0], in[1]), m.apply(in[2], in[1]), m.apply(in[2], in[3]), m.apply(in[0], in[3])};
-    out[0] = out[2] = c[0].x;
-    out[1] = out[3] = c[0].y;
-    for (const Point& p : c) {
-        out[0] = std::min(out[0], p.x), out[2] = std::max(out[2], p.x);
-        out[1] = std::min(out[1], p.y), out[3] = std::max(out[3], p.y);
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<const ParsedShading> Interpreter::shadingOf(const Object& raw) {

@@ -91,14 +91,8 @@ public:
         return colour(mid);
     }
     bool bounds(double box[4]) const override {
-        const Point corners[4] = {m_.apply(domain_[0], domain_[2]), m_.apply(domain_[1], domain_[2]),
-                                  m_.apply(domain_[1], domain_[3]), m_.apply(domain_[0], domain_[3])};
-        box[0] = box[2] = corners[0].x;
-        box[1] = box[3] = corners[0].y;
-        for (const Point& p : corners) {
-            box[0] = std::min(box[0], p.x), box[2] = std::max(box[2], p.x);
-            box[1] = std::min(box[1], p.y), box[3] = std::max(box[3], p.y);
-        }
+        const double domain[4] = {domain_[0], domain_[2], domain_[1], domain_[3]};
+        mapBox(m_, domain, box);
         return clipToBBox(box, true);
     }
 
