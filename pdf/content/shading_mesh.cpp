@@ -196,7 +196,7 @@ std::shared_ptr<const ParsedShading> parseMesh(PdfFile& file, const Object& stre
     const std::size_t maxTriangles = file.limits().maxMeshTriangles;
     auto mesh = std::make_shared<Mesh>(std::move(common));
     const std::string data = file.decode(stream);
-    MeshReader r{BitReader(data)};
+    MeshReader r{BitReader(data), 0, 0, 0, 1, {}};
     r.n = mesh->valueCount();
     r.bpc = int(file.get(d, "BitsPerCoordinate").integer());
     r.bpcomp = int(file.get(d, "BitsPerComponent").integer());
