@@ -118,6 +118,10 @@ TEST(Painter, ShadingsAndPatternsOnABitmap) {
         {315, 315, RGB(255, 255, 255), 2, "pattern, first cell beside its square"},
         {345, 445, RGB(0, 0, 0), 2, "pattern, a later cell's square"},
         {505, 305, RGB(255, 255, 255), 2, "pattern, outside the filled box"},
+        {172, 220, RGB(128, 0, 128), 6, "shading pattern, inside the filled box"},
+        {60, 220, RGB(255, 255, 255), 2, "shading pattern, left of the filled box"},
+        {172, 141, RGB(128, 0, 128), 6, "shading pattern, on the stroked line"},
+        {172, 152, RGB(255, 255, 255), 2, "shading pattern, beside the stroked line"},
     };
     for (const Spot& s : spots) {
         SCOPED_TRACE(s.what);
