@@ -7,6 +7,7 @@
 
 #include "content/colour_space.h"
 #include "content/matrix.h"
+#include "core/object.h"
 #include "font/font.h"
 
 namespace pdf {
@@ -24,6 +25,14 @@ struct TextState {
     uint16_t fontIndex = 0;   // into the page's font list
 };
 
+// A colour of a Pattern colour space (scn /P): the pattern, and for an uncoloured pattern the
+// colour it is painted in. The plain fill/stroke colour then holds a colour that stands for it.
+struct PatternColour {
+    Object ref;      // as the resources name it (a reference, for the cycle guard)
+    Object pattern;  // resolved dictionary or stream
+    uint32_t underlying = 0;
+};
+
 struct GraphicsState {
     Matrix ctm;               // user space to display space
     double lineWidth = 1;
@@ -38,6 +47,7 @@ struct GraphicsState {
     uint32_t sinkSaves = 0;
     ColourSpace fillSpace, strokeSpace;
     uint32_t fillColour = 0, strokeColour = 0;
+    std::shared_ptr<const PatternColour> fillPattern, strokePattern;  // null: plain colours
     TextState text;
 };
 

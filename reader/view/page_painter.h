@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "document/page_drawing.h"
+#include "view/gdi.h"
 #include "view/font_cache.h"
 #include "view/image_cache.h"
 
@@ -31,6 +32,8 @@ private:
     void clip(const pdf::PathPaint& p);
     void tracePath(const pdf::PathPaint& p);  // as the DC's current path
     void image(const pdf::ImagePaint& i);
+    void shading(const pdf::ShadingPaint& s);
+    GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
     POINT map(float x, float y) const;
 
     HDC dc_;
