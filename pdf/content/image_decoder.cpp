@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/colour_space.h"
+#include "content/jbig2_image.h"
 
 namespace pdf {
 namespace content {
@@ -61,7 +62,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
         paint.encoded = file.decode(image);  // stops before the JPEG stage: the JPEG itself
         return paint;
     }
-    if (filter == "JPXDecode" || filter == "JBIG2Decode" || filter == "CCITTFaxDecode" || filter == "CCF") {
+    if (filter == "JPXDecode" || filter == "CCITTFaxDecode" || filter == "CCF") {
         paint.filter = filter;
         return paint;
     }
@@ -77,8 +78,10 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
 
     const bool mask = file.get(d, "ImageMask").boolean();
     ColourSpace cs = mask ? ColourSpace::gray() : parseColourSpace(file, file.get(d, "ColorSpace"), colourSpaces);
-    int bpc = mask ? 1 : static_cast<int>(file.get(d, "BitsPerComponent").integer());
+    const bool jbig2 = filter == "JBIG2Decode";
+    int bpc = mask || jbig2 ? 1 : static_cast<int>(file.get(d, "BitsPerComponent").integer());
     if (bpc == 0 && !mask) bpc = 8;
+    if (jbig2 && cs.comps != 1) cs = ColourSpace::gray();  // JBIG2 images are 1-bit gray or masks
     if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) {
         warn("image with " + std::to_string(bpc) + " bits per component shown as a box");
         return paint;
@@ -93,7 +96,9 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     const std::size_t rowBytes = static_cast<std::size_t>(rowBytes64);
 
     bool complete = true;
-    std::string data = file.decode(image, &complete);
+    std::string data = jbig2 ? jbig2Samples(file, image, w, h, std::min(kMaxImagePixels, pixelsLeft), warn)
+                             : file.decode(image, &complete);
+    if (jbig2 && data.empty()) complete = false;
     if (!complete) {
         paint.filter = filter;
         return paint;

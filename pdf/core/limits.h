@@ -23,6 +23,12 @@ struct Limits {
     // Image pixels one page's drawing decodes: a form that draws a large image thousands of
     // times must not take minutes; beyond it images are shown as placeholder boxes.
     uint64_t maxImagePixelsPerPage = 64u << 20;
+    // JBIG2 symbols one dictionary defines, exports or takes in, and one text region may use:
+    // a scanned book page has a few thousand; each costs decoding work even when it is empty.
+    std::size_t maxJbig2Symbols = 1u << 16;
+    // Symbol instances one JBIG2 text region places: a dense page of small print has some
+    // ten thousand; each decodes several numbers even when the data has run out.
+    std::size_t maxJbig2Instances = 1u << 18;
     // Warnings kept from one source (a parser, one page's content, the file itself): damage
     // repeats itself, so more tell nothing new, and a garbage stream must not flood memory.
     std::size_t maxWarnings = 100;
