@@ -24,6 +24,15 @@ std::string lastFilter(PdfFile& file, const Dict& d) {
     return {};
 }
 
+// The byte that stands for rows missing from the decoded data: white for CCITT images (whose
+// filter gives 1 for white unless BlackIs1), zero samples otherwise.
+char missingRowByte(PdfFile& file, const Dict& d, const std::string& filter) {
+    if (filter != "CCITTFaxDecode" && filter != "CCF") return '\0';
+    Object parms = file.get(d, "DecodeParms");
+    if (parms.isArray()) parms = parms.array().empty() ? Object() : file.resolve(parms.array().back());
+    return parms.isDict() && file.get(parms.dict(), "BlackIs1").boolean() ? '\0' : '\xFF';
+}
+
 // Reads sample `index` of a row packed at `bpc` bits per sample.
 unsigned sampleAt(const uint8_t* row, std::size_t index, int bpc) {
     switch (bpc) {
@@ -61,7 +70,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
         paint.encoded = file.decode(image);  // stops before the JPEG stage: the JPEG itself
         return paint;
     }
-    if (filter == "JPXDecode" || filter == "JBIG2Decode" || filter == "CCITTFaxDecode" || filter == "CCF") {
+    if (filter == "JPXDecode" || filter == "JBIG2Decode") {
         paint.filter = filter;
         return paint;
     }
@@ -101,7 +110,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
 
     if (data.size() < rowBytes * std::size_t(h)) {
         warn("image data short by " + std::to_string(rowBytes * std::size_t(h) - data.size()) + " bytes");
-        data.resize(rowBytes * std::size_t(h), '\0');
+        data.resize(rowBytes * std::size_t(h), missingRowByte(file, d, filter));
     }
 
     // Decode ranges map samples to component values (or to indices for Indexed).
