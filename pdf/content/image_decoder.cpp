@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/colour_space.h"
+#include "core/byte_source.h"
 
 namespace pdf {
 namespace content {
@@ -102,7 +103,14 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     const std::size_t rowBytes = static_cast<std::size_t>(rowBytes64);
 
     bool complete = true;
-    std::string data = file.decode(image, &complete);
+    std::string data;
+    if (filter == "CCITTFaxDecode" || filter == "CCF") {
+        // Fax data can code far more rows than the image has (one bit can be a row): only the
+        // image's rows are decoded.
+        readAll(*file.openStream(image), rowBytes * std::size_t(h), data);
+    } else {
+        data = file.decode(image, &complete);
+    }
     if (!complete) {
         paint.filter = filter;
         return paint;

@@ -131,6 +131,12 @@ TEST(CcittDamage, TruncatedDataKeepsTheRowsBeforeTheCut) {
     }
 }
 
+// Six bytes of 1 bits a fifth into the data: rows 14 to 18 of the page image, whichever coding.
+std::string withGarbage(std::string strip) {
+    for (std::size_t i = strip.size() / 5; i < strip.size() / 5 + 6; ++i) strip[i] = '\xFF';
+    return strip;
+}
+
 TEST(CcittDamage, GarbageInG3IsSkippedToTheNextEol) {
     struct Case {
         const char* coding;
@@ -143,8 +149,7 @@ TEST(CcittDamage, GarbageInG3IsSkippedToTheNextEol) {
     };
     for (Case c : cases) {
         const Bitmap image = ccittImage("page");
-        std::string strip = ccittFixture(std::string("page.") + c.coding + ".fax");
-        for (std::size_t i = strip.size() / 2; i < strip.size() / 2 + 6; ++i) strip[i] = '\xFF';
+        const std::string strip = withGarbage(ccittFixture(std::string("page.") + c.coding + ".fax"));
         c.parms.damagedRows = 20;
         const Decoded d = decode(strip, parmsFor(image, c.parms));
         EXPECT_EQ(d.status, FilterStatus::Damaged) << c.coding;
@@ -160,16 +165,19 @@ TEST(CcittDamage, GarbageInG3IsSkippedToTheNextEol) {
 
 TEST(CcittDamage, DamagedRowsBeforeErrorEndsTheDataWithEndOfLine) {
     const Bitmap image = ccittImage("page");
-    std::string strip = ccittFixture("page.g3.fax");
-    for (std::size_t i = strip.size() / 2; i < strip.size() / 2 + 6; ++i) strip[i] = '\xFF';
+    const std::string strip = withGarbage(ccittFixture("page.g3.fax"));
     Parms p = g3(0, true, false);
     p.damagedRows = 0;  // the default: the first damaged row is an error
     const Decoded strict = decode(strip, parmsFor(image, p));
     EXPECT_EQ(strict.status, FilterStatus::Damaged);
     EXPECT_NE(strict.warning.find("DamagedRowsBeforeError"), std::string::npos) << strict.warning;
-    EXPECT_LT(rowsOf(strict.out, image), std::size_t(image.height) / 2 + 2);
+    EXPECT_LT(rowsOf(strict.out, image), std::size_t(image.height) - 4);
     p.damagedRows = 20;
-    EXPECT_GT(rowsOf(decode(strip, parmsFor(image, p)).out, image), rowsOf(strict.out, image));
+    EXPECT_EQ(rowsOf(decode(strip, parmsFor(image, p)).out, image), std::size_t(image.height));
+    // Without EndOfLine the count does not apply: decoding goes on at the next EOL.
+    p.endOfLine = false;
+    p.damagedRows = 0;
+    EXPECT_EQ(rowsOf(decode(strip, parmsFor(image, p)).out, image), std::size_t(image.height));
 }
 
 TEST(CcittDamage, HostileBytesEndWithoutCrashOrRunaway) {
@@ -288,7 +296,8 @@ TEST(CcittMmr, DamagedRowsStayWhite) {
     } cases[] = {
         {"truncated", strip.substr(0, strip.size() / 2), image.height},
         {"taller than coded", strip, image.height + 3},
-        {"garbage", strip.substr(0, strip.size() / 3) + std::string(40, '\xFF'), image.height},
+        {"no codes", strip.substr(0, strip.size() / 3) + std::string(40, '\0') + strip.substr(strip.size() / 3),
+         image.height},
     };
     for (const Case& c : cases) {
         std::size_t consumed = 0;
