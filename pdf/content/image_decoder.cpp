@@ -4,6 +4,7 @@
 
 #include "content/colour_space.h"
 #include "content/jbig2_image.h"
+#include "core/byte_source.h"
 
 namespace pdf {
 namespace content {
@@ -23,6 +24,15 @@ std::string lastFilter(PdfFile& file, const Dict& d) {
         if (last.isName()) return last.str();
     }
     return {};
+}
+
+// The byte that stands for rows missing from the decoded data: white for CCITT images (whose
+// filter gives 1 for white unless BlackIs1), zero samples otherwise.
+char missingRowByte(PdfFile& file, const Dict& d, const std::string& filter) {
+    if (filter != "CCITTFaxDecode" && filter != "CCF") return '\0';
+    Object parms = file.get(d, "DecodeParms");
+    if (parms.isArray()) parms = parms.array().empty() ? Object() : file.resolve(parms.array().back());
+    return parms.isDict() && file.get(parms.dict(), "BlackIs1").boolean() ? '\0' : '\xFF';
 }
 
 // Reads sample `index` of a row packed at `bpc` bits per sample.
@@ -62,7 +72,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
         paint.encoded = file.decode(image);  // stops before the JPEG stage: the JPEG itself
         return paint;
     }
-    if (filter == "JPXDecode" || filter == "CCITTFaxDecode" || filter == "CCF") {
+    if (filter == "JPXDecode") {
         paint.filter = filter;
         return paint;
     }
@@ -96,9 +106,17 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     const std::size_t rowBytes = static_cast<std::size_t>(rowBytes64);
 
     bool complete = true;
-    std::string data = jbig2 ? jbig2Samples(file, image, w, h, std::min(kMaxImagePixels, pixelsLeft), warn)
-                             : file.decode(image, &complete);
-    if (jbig2 && data.empty()) complete = false;
+    std::string data;
+    if (jbig2) {
+        data = jbig2Samples(file, image, w, h, std::min(kMaxImagePixels, pixelsLeft), warn);
+        complete = !data.empty();
+    } else if (filter == "CCITTFaxDecode" || filter == "CCF") {
+        // Fax data can code far more rows than the image has (one bit can be a row): only the
+        // image's rows are decoded.
+        readAll(*file.openStream(image), rowBytes * std::size_t(h), data);
+    } else {
+        data = file.decode(image, &complete);
+    }
     if (!complete) {
         paint.filter = filter;
         return paint;
@@ -106,7 +124,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
 
     if (data.size() < rowBytes * std::size_t(h)) {
         warn("image data short by " + std::to_string(rowBytes * std::size_t(h) - data.size()) + " bytes");
-        data.resize(rowBytes * std::size_t(h), '\0');
+        data.resize(rowBytes * std::size_t(h), missingRowByte(file, d, filter));
     }
 
     // Decode ranges map samples to component values (or to indices for Indexed).

@@ -66,7 +66,8 @@ std::string bytesOf(const Bitmap& b) { return std::string(b.bytes().begin(), b.b
 // Fixture streams: each decodes to the PBM of the same name.
 const char* const kFixtures[] = {
     "generic_t0", "generic_t0_tpgdon", "generic_t1", "generic_t1_tpgdon", "generic_t2", "generic_t2_tpgdon",
-    "generic_t3", "generic_t3_tpgdon", "generic_t0_custom_at", "generic_unknown_length", "compose_default_black",
+    "generic_t3", "generic_t3_tpgdon", "generic_t0_custom_at", "generic_unknown_length", "generic_mmr",
+    "compose_default_black",
     "striped_unknown_height", "text_region_globals", "text_region_strips_refagg", "text_region_refine",
     "text_region_transposed", "huffman_text_region", "huffman_user_table", "refinement_intermediate",
     "refinement_of_page", "halftone_skip", "halftone_rotated",
