@@ -8,9 +8,14 @@
 namespace pdf {
 namespace jbig2 {
 
+// A bitmap of no width still costs its rows (and one of no height its columns) in the loops
+// that decode it: an empty bitmap of a billion rows must be as bounded as a full one.
+uint64_t PixelBudget::cost(int64_t width, int64_t height) {
+    return uint64_t(std::max<int64_t>(width, 1)) * uint64_t(std::max<int64_t>(height, 1));
+}
+
 void PixelBudget::check(int64_t width, int64_t height) const {
-    if (width < 0 || height < 0 || width > INT32_MAX || height > INT32_MAX ||
-        uint64_t(width) * uint64_t(height) > perBitmap_)
+    if (width < 0 || height < 0 || width > INT32_MAX || height > INT32_MAX || cost(width, height) > perBitmap_)
         throw Damaged("bitmap of " + std::to_string(width) + "x" + std::to_string(height) +
                       " pixels is beyond the limit");
 }
@@ -25,7 +30,7 @@ void PixelBudget::take(uint64_t pixels) {
 
 Bitmap::Bitmap(int width, int height, PixelBudget& budget, bool black) {
     budget.check(width, height);
-    budget.take(uint64_t(width) * uint64_t(height));
+    budget.take(PixelBudget::cost(width, height));
     width_ = width;
     height_ = height;
     stride_ = (std::size_t(width) + 7) / 8;

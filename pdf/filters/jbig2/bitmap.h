@@ -18,6 +18,7 @@ class PixelBudget {
 public:
     PixelBudget(uint64_t perBitmap, uint64_t total) : perBitmap_(perBitmap), left_(total) {}
     uint64_t perBitmap() const { return perBitmap_; }
+    static uint64_t cost(int64_t width, int64_t height);
     void check(int64_t width, int64_t height) const;  // throws Damaged beyond the per-bitmap bound
     void take(uint64_t pixels);                       // throws Damaged once the total is spent
 
