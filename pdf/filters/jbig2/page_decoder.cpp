@@ -108,6 +108,18 @@ std::vector<const SegmentResult*> PageDecoder::referred(const SegmentHeader& h) 
     return out;
 }
 
+void PageDecoder::symbolsAndTables(const SegmentHeader& h, Symbols& symbols,
+                                   std::vector<const HuffmanTable*>& tables) const {
+    for (const SegmentResult* r : referred(h)) {
+        if (r->type == kSymbolDictionary) {
+            if (symbols.size() + r->bitmaps.size() > limits_.maxJbig2Symbols) throw Damaged("too many symbols");
+            symbols.insert(symbols.end(), r->bitmaps.begin(), r->bitmaps.end());
+        } else if (r->table) {
+            tables.push_back(r->table.get());
+        }
+    }
+}
+
 void PageDecoder::segment(const SegmentHeader& h, std::string_view data) {
     ByteReader in(data);
     switch (h.type) {
@@ -127,14 +139,7 @@ void PageDecoder::segment(const SegmentHeader& h, std::string_view data) {
     if (h.type == kSymbolDictionary || h.type == kPatternDictionary) {
         Symbols input;
         std::vector<const HuffmanTable*> tables;
-        for (const SegmentResult* r : referred(h)) {
-            if (r->type == kSymbolDictionary) {
-                if (input.size() + r->bitmaps.size() > limits_.maxJbig2Symbols) throw Damaged("too many symbols");
-                input.insert(input.end(), r->bitmaps.begin(), r->bitmaps.end());
-            } else if (r->table) {
-                tables.push_back(r->table.get());
-            }
-        }
+        symbolsAndTables(h, input, tables);
         SegmentResult r;
         r.type = h.type;
         r.bitmaps = h.type == kSymbolDictionary ? symbolDictionarySegment(in, input, tables, budget_, limits_)
@@ -155,14 +160,7 @@ void PageDecoder::segment(const SegmentHeader& h, std::string_view data) {
     case kIntermediateText: case kImmediateText: case kImmediateLosslessText: {
         Symbols symbols;
         std::vector<const HuffmanTable*> tables;
-        for (const SegmentResult* r : referred(h)) {
-            if (r->type == kSymbolDictionary) {
-                if (symbols.size() + r->bitmaps.size() > limits_.maxJbig2Symbols) throw Damaged("too many symbols");
-                symbols.insert(symbols.end(), r->bitmaps.begin(), r->bitmaps.end());
-            } else if (r->table) {
-                tables.push_back(r->table.get());
-            }
-        }
+        symbolsAndTables(h, symbols, tables);
         region = textRegionSegment(in, info, symbols, tables, budget_, limits_);
         break;
     }

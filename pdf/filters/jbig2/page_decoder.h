@@ -38,6 +38,9 @@ private:
     void endOfStripe(std::string_view data);
     void placeRegion(const RegionInfo& info, const Bitmap& region, int type, const SegmentHeader& h);
     std::vector<const SegmentResult*> referred(const SegmentHeader& h) const;
+    // The symbols of the dictionaries a segment refers to, in order, and its table segments.
+    void symbolsAndTables(const SegmentHeader& h, std::vector<std::shared_ptr<const Bitmap>>& symbols,
+                          std::vector<const HuffmanTable*>& tables) const;
 
     const Limits& limits_;
     PixelBudget budget_;
