@@ -9,8 +9,9 @@
 
 namespace {
 
-// Pixels one page may have: enough for every region kind, small enough for quick inputs.
-constexpr uint64_t kFuzzMaxPixels = 1u << 20;
+// Pixels one page may have: enough for every region kind, small enough for quick inputs (the
+// decoder may do some eight times this much work, which under the sanitizers takes seconds).
+constexpr uint64_t kFuzzMaxPixels = 1u << 18;
 
 pdf::Limits fuzzLimits() {
     pdf::Limits l;

@@ -54,11 +54,11 @@ void Bitmap::resizeHeight(int height, PixelBudget& budget, bool black) {
     height_ = height;
 }
 
-Bitmap Bitmap::crop(int x, int y, int w, int h, PixelBudget& budget) const {
+Bitmap Bitmap::crop(int64_t x, int64_t y, int w, int h, PixelBudget& budget) const {
     Bitmap out(w, h, budget);
-    for (int yy = 0; yy < h; ++yy)
-        for (int xx = 0; xx < w; ++xx)
-            if (get(x + xx, y + yy)) out.set(xx, yy, 1);
+    for (int yy = 0; yy < h && y + yy < height_; ++yy)
+        for (int xx = 0; xx < w && x + xx < width_; ++xx)
+            if (y + yy >= 0 && x + xx >= 0 && get(int(x + xx), int(y + yy))) out.set(xx, yy, 1);
     return out;
 }
 

@@ -54,7 +54,7 @@ public:
     // Grows or shrinks to `height` rows, new rows filled with `black`; bounded like the constructor.
     void resizeHeight(int height, PixelBudget& budget, bool black);
     // The part at (x, y) of size w*h (outside this bitmap reads 0).
-    Bitmap crop(int x, int y, int w, int h, PixelBudget& budget) const;
+    Bitmap crop(int64_t x, int64_t y, int w, int h, PixelBudget& budget) const;
 
 private:
     int width_ = 0, height_ = 0;

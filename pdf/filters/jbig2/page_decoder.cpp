@@ -181,9 +181,7 @@ void PageDecoder::segment(const SegmentHeader& h, std::string_view data) {
             region = refinementRegionSegment(in, info, *from->region, budget_);
         } else {
             if (!page_) throw Damaged("refinement region before the page information");
-            const Bitmap under = page_->crop(int(std::min<int64_t>(info.x, INT32_MAX)),
-                                             int(std::min<int64_t>(info.y, INT32_MAX)), info.width, info.height,
-                                             budget_);
+            const Bitmap under = page_->crop(info.x, info.y, info.width, info.height, budget_);
             region = refinementRegionSegment(in, info, under, budget_);
         }
         break;

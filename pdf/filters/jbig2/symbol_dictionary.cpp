@@ -62,8 +62,9 @@ Bitmap aggregate(const DictParams& d, DictCoder& c, Symbols& all, int w, int h, 
         rp.height = h;
         rp.templ = d.rtemplate;
         rp.reference = all[id].get();
-        rp.dx = rdx;
-        rp.dy = rdy;
+        // Offsets beyond half the int range only come from damage; bounded so x - dx stays defined.
+        rp.dx = std::clamp(rdx, INT32_MIN / 2, INT32_MAX / 2);
+        rp.dy = std::clamp(rdy, INT32_MIN / 2, INT32_MAX / 2);
         std::copy(d.rat, d.rat + 4, rp.at);
         if (c.ad) return decodeRefinement(rp, *c.ad, c.text->refinement, budget);
         const uint32_t size = uint32_t(need(standardTable(1).decode(*c.bits)));
