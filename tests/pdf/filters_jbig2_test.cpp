@@ -251,3 +251,14 @@ TEST(Jbig2, ImagesDecodeThroughTheEngine) {
         EXPECT_EQ(mismatches, 0);
     }
 }
+
+// A JBIG2 image whose stream holds no page is a placeholder box, as undecodable images are.
+TEST(Jbig2, ImageWithoutAPageIsAPlaceholder) {
+    auto d = pdftest::drawContent("/Im Do", "<< /XObject << /Im 1 0 R >> >>",
+                                  {pdftest::stream("/Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true "
+                                                   "/Filter /JBIG2Decode",
+                                                   "not a segment")});
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    EXPECT_TRUE(d->rec.images[0].rgb.empty());
+    EXPECT_EQ(d->rec.images[0].filter, "JBIG2Decode");
+}

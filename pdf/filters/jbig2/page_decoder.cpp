@@ -101,7 +101,7 @@ std::vector<const SegmentResult*> PageDecoder::referred(const SegmentHeader& h) 
     std::vector<const SegmentResult*> out;
     for (uint32_t n : h.referred) {
         auto it = results_.find(n);
-        if (n >= h.number || it == results_.end())
+        if (it == results_.end())
             throw Damaged("refers to segment " + std::to_string(n) + ", which is not there");
         out.push_back(&it->second);
     }
