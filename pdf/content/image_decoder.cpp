@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "content/colour_space.h"
+#include "content/jbig2_image.h"
+#include "core/byte_source.h"
 
 namespace pdf {
 namespace content {
@@ -22,6 +24,15 @@ std::string lastFilter(PdfFile& file, const Dict& d) {
         if (last.isName()) return last.str();
     }
     return {};
+}
+
+// The byte that stands for rows missing from the decoded data: white for CCITT images (whose
+// filter gives 1 for white unless BlackIs1), zero samples otherwise.
+char missingRowByte(PdfFile& file, const Dict& d, const std::string& filter) {
+    if (filter != "CCITTFaxDecode" && filter != "CCF") return '\0';
+    Object parms = file.get(d, "DecodeParms");
+    if (parms.isArray()) parms = parms.array().empty() ? Object() : file.resolve(parms.array().back());
+    return parms.isDict() && file.get(parms.dict(), "BlackIs1").boolean() ? '\0' : '\xFF';
 }
 
 // Reads sample `index` of a row packed at `bpc` bits per sample.
@@ -61,7 +72,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
         paint.encoded = file.decode(image);  // stops before the JPEG stage: the JPEG itself
         return paint;
     }
-    if (filter == "JPXDecode" || filter == "JBIG2Decode" || filter == "CCITTFaxDecode" || filter == "CCF") {
+    if (filter == "JPXDecode") {
         paint.filter = filter;
         return paint;
     }
@@ -77,8 +88,10 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
 
     const bool mask = file.get(d, "ImageMask").boolean();
     ColourSpace cs = mask ? ColourSpace::gray() : parseColourSpace(file, file.get(d, "ColorSpace"), colourSpaces);
-    int bpc = mask ? 1 : static_cast<int>(file.get(d, "BitsPerComponent").integer());
+    const bool jbig2 = filter == "JBIG2Decode";
+    int bpc = mask || jbig2 ? 1 : static_cast<int>(file.get(d, "BitsPerComponent").integer());
     if (bpc == 0 && !mask) bpc = 8;
+    if (jbig2 && cs.comps != 1) cs = ColourSpace::gray();  // JBIG2 images are 1-bit gray or masks
     if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) {
         warn("image with " + std::to_string(bpc) + " bits per component shown as a box");
         return paint;
@@ -93,7 +106,17 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     const std::size_t rowBytes = static_cast<std::size_t>(rowBytes64);
 
     bool complete = true;
-    std::string data = file.decode(image, &complete);
+    std::string data;
+    if (jbig2) {
+        data = jbig2Samples(file, image, w, h, std::min(kMaxImagePixels, pixelsLeft), warn);
+        complete = !data.empty();
+    } else if (filter == "CCITTFaxDecode" || filter == "CCF") {
+        // Fax data can code far more rows than the image has (one bit can be a row): only the
+        // image's rows are decoded.
+        readAll(*file.openStream(image), rowBytes * std::size_t(h), data);
+    } else {
+        data = file.decode(image, &complete);
+    }
     if (!complete) {
         paint.filter = filter;
         return paint;
@@ -101,7 +124,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
 
     if (data.size() < rowBytes * std::size_t(h)) {
         warn("image data short by " + std::to_string(rowBytes * std::size_t(h) - data.size()) + " bytes");
-        data.resize(rowBytes * std::size_t(h), '\0');
+        data.resize(rowBytes * std::size_t(h), missingRowByte(file, d, filter));
     }
 
     // Decode ranges map samples to component values (or to indices for Indexed).

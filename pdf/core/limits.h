@@ -34,6 +34,12 @@ struct Limits {
     // Tiles one fill with a tiling pattern replays; past it the fill gets a flat stand-in colour.
     // Each tile runs the pattern's content again, so this bounds the page's work per fill.
     std::size_t maxTilesPerFill = 4096;
+    // JBIG2 symbols one dictionary defines, exports or takes in, and one text region may use:
+    // a scanned book page has a few thousand; each costs decoding work even when it is empty.
+    std::size_t maxJbig2Symbols = 1u << 16;
+    // Symbol instances one JBIG2 text region places: a dense page of small print has some
+    // ten thousand; each decodes several numbers even when the data has run out.
+    std::size_t maxJbig2Instances = 1u << 18;
     // Warnings kept from one source (a parser, one page's content, the file itself): damage
     // repeats itself, so more tell nothing new, and a garbage stream must not flood memory.
     std::size_t maxWarnings = 100;
