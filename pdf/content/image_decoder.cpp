@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "content/coded_image.h"
 #include "content/colour_space.h"
+#include "content/decode_ranges.h"
 #include "content/jbig2_image.h"
 #include "core/byte_source.h"
 
@@ -67,13 +69,8 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     paint.height = static_cast<int>(std::min<int64_t>(h, INT32_MAX));
 
     std::string filter = lastFilter(file, d);
-    if (filter == "DCTDecode" || filter == "DCT") {
-        paint.filter = "DCTDecode";
-        paint.encoded = file.decode(image);  // stops before the JPEG stage: the JPEG itself
-        return paint;
-    }
-    if (filter == "JPXDecode") {
-        paint.filter = filter;
+    if (filter == "DCTDecode" || filter == "DCT" || filter == "JPXDecode") {
+        paintCodedImage(file, image, filter == "JPXDecode", colourSpaces, pixelsLeft, warn, paint);
         return paint;
     }
     if (uint64_t(w) * uint64_t(h) > kMaxImagePixels) {
@@ -130,18 +127,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     // Decode ranges map samples to component values (or to indices for Indexed).
     const unsigned maxSample = bpc == 16 ? 255 : (1u << bpc) - 1;
     float dmin[kMaxComponents], dmax[kMaxComponents];
-    for (int i = 0; i < comps; ++i) {
-        dmin[i] = 0;
-        dmax[i] = cs.kind == ColourSpace::Indexed ? float(maxSample) : 1.0f;
-        if (cs.kind == ColourSpace::Lab) dmax[i] = i == 0 ? 100.0f : 1.0f;
-    }
-    Object decode = file.get(d, "Decode");
-    if (decode.isArray() && decode.array().size() >= std::size_t(2 * comps)) {
-        for (int i = 0; i < comps; ++i) {
-            dmin[i] = float(file.resolve(decode.array()[2 * i]).number());
-            dmax[i] = float(file.resolve(decode.array()[2 * i + 1]).number());
-        }
-    }
+    decodeRanges(file, d, cs, maxSample, dmin, dmax);
 
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
     pixelsLeft -= pixels;

@@ -40,6 +40,15 @@ struct Limits {
     // Symbol instances one JBIG2 text region places: a dense page of small print has some
     // ten thousand; each decodes several numbers even when the data has run out.
     std::size_t maxJbig2Instances = 1u << 18;
+    // Samples (pixels times components, at full size) of one JPEG or JPEG 2000 image: the codecs
+    // hold 2 to 12 bytes per sample while decoding, which must stay well inside a 32-bit process.
+    uint64_t maxCodedImageSamples = 24u << 20;
+    // Tiles of one JPEG 2000 image: the codec keeps coding parameters for each tile and each
+    // component (kilobytes each) from the header on, before any pixel is decoded.
+    uint64_t maxCodedImageTileComponents = 16u << 10;
+    // Scans of one progressive JPEG: each rereads the whole coefficient buffer, so a stream of
+    // tiny scans costs minutes; real encoders write about ten.
+    int maxJpegScans = 500;
     // Warnings kept from one source (a parser, one page's content, the file itself): damage
     // repeats itself, so more tell nothing new, and a garbage stream must not flood memory.
     std::size_t maxWarnings = 100;
