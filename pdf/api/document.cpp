@@ -90,7 +90,7 @@ const PageContent& Document::pageContent(int index) {
     const content::PageGeometry geometry = content::pageGeometry(file, p.mediaBox, p.cropBox, p.rotate);
     page->info = geometry.info;
     content::TextCollector sink(page->glyphs);
-    content::Interpreter interpreter(file, impl_->fonts, sink, /*drawing=*/false);
+    content::Interpreter interpreter(file, impl_->fonts, sink, /*decodeImages=*/nullptr);
     interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
     interpreter.runAnnotations(p.dict.dict().get("Annots"), geometry.toDisplay);
     page->actualTexts = std::move(interpreter.actualTexts());
@@ -99,19 +99,6 @@ const PageContent& Document::pageContent(int index) {
         impl_->contentWarnings.push_back("page " + std::to_string(index + 1) + ": " + w);
     slot = std::move(page);
     return *slot;
-}
-
-void Document::drawPage(int index, ContentSink& sink) {
-    const auto& pages = impl_->pageList();
-    if (index < 0 || index >= static_cast<int>(pages.size())) return;
-    const PageRecord& p = pages[index];
-    PdfFile& file = *impl_->file;
-    const content::PageGeometry geometry = content::pageGeometry(file, p.mediaBox, p.cropBox, p.rotate);
-    // Warnings of drawing are not kept: the view draws a page many times, and the text pass
-    // reports the same damage once.
-    content::Interpreter interpreter(file, impl_->fonts, sink, /*drawing=*/true);
-    interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
-    interpreter.runAnnotations(p.dict.dict().get("Annots"), geometry.toDisplay);
 }
 
 const std::vector<std::string>& Document::warnings() const {

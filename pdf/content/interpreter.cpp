@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "content/content_source.h"
-#include "content/image_decoder.h"
 #include "content/interpreter_frame.h"
 #include "content/operator_code.h"
 #include "content/text_string.h"
@@ -37,8 +36,9 @@ constexpr int64_t kMaxBitsPerComponent = 16;
 
 }  // namespace
 
-Interpreter::Interpreter(PdfFile& file, FontCache& fonts, ContentSink& sink, bool drawing)
-    : file_(file), fonts_(fonts), sink_(sink), drawing_(drawing), limits_(file.limits()) {
+Interpreter::Interpreter(PdfFile& file, FontCache& fonts, ContentSink& sink, ImageDecodeFn decodeImages)
+    : file_(file), fonts_(fonts), sink_(sink), decodeImages_(decodeImages), drawing_(decodeImages != nullptr),
+      limits_(file.limits()) {
     contentMemory_.limit = limits_.maxContentBuffered;
     imagePixelsLeft_ = limits_.maxImagePixelsPerPage;
 }
@@ -500,8 +500,8 @@ void Interpreter::doXObject() {
         runForm(raw, x);
     } else if (subtype.isName("Image")) {
         if (drawing_ && shown() && !ocHidden(x.dict())) {
-            sink_.image(decodeImage(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
-                                    imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
+            sink_.image(decodeImages_(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
+                                      imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
         }
     }
 }
@@ -620,8 +620,8 @@ void Interpreter::inlineImage(Parser& parser) {
     s.dict = std::move(dict);
     s.raw = std::make_shared<const std::string>(data);
     s.decrypted = true;  // inline data is never encrypted
-    sink_.image(decodeImage(file_, Object::stream(std::move(s)), resources(kColorSpace), gs_.fillColour, gs_.ctm,
-                            imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
+    sink_.image(decodeImages_(file_, Object::stream(std::move(s)), resources(kColorSpace), gs_.fillColour, gs_.ctm,
+                              imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
 }
 
 // ---- marked content -----------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // drawn come from the same pass over the operators.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,11 +22,18 @@ namespace content {
 
 class ParsedShading;
 
+// Turns an image XObject or inline image into pixels (see image_decoder.h). Handed in by the
+// drawing pass only: the text pass never decodes an image, so a program that only reads text
+// does not carry the image codecs.
+using ImageDecodeFn = ImagePaint (*)(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
+                                     const Matrix& ctm, uint64_t& pixelsLeft,
+                                     const std::function<void(const std::string&)>& warn);
+
 class Interpreter {
 public:
-    // drawing: the sink wants paths, images and Type 3 glyph procedures (the view); without
-    // it only glyphs are produced and painting operators cost nothing.
-    Interpreter(PdfFile& file, FontCache& fonts, ContentSink& sink, bool drawing);
+    // decodeImages given: the sink wants paths, images and Type 3 glyph procedures (the view);
+    // null: only glyphs are produced and painting operators cost nothing.
+    Interpreter(PdfFile& file, FontCache& fonts, ContentSink& sink, ImageDecodeFn decodeImages);
 
     // Runs the page: `contents` is the page's /Contents (stream, array of streams, or refs),
     // `resources` its inherited /Resources, `toDisplay` the page transform.
@@ -120,6 +128,7 @@ private:
     PdfFile& file_;
     FontCache& fonts_;
     ContentSink& sink_;
+    const ImageDecodeFn decodeImages_;
     const bool drawing_;
     const Limits& limits_;
 
