@@ -8,6 +8,7 @@
 #include "content/colour_space.h"
 #include "content/matrix.h"
 #include "font/font.h"
+#include "model/blend_mode.h"
 
 namespace pdf {
 namespace content {
@@ -38,6 +39,8 @@ struct GraphicsState {
     uint32_t sinkSaves = 0;
     ColourSpace fillSpace, strokeSpace;
     uint32_t fillColour = 0, strokeColour = 0;
+    double fillAlpha = 1, strokeAlpha = 1;  // ExtGState /ca and /CA, 0 (clear) to 1 (opaque)
+    BlendMode blend = BlendMode::Normal;     // ExtGState /BM
     TextState text;
 };
 

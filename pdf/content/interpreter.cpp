@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "content/blend_mode.h"
 #include "content/content_source.h"
 #include "content/image_decoder.h"
+#include "content/image_soft_mask.h"
 #include "content/interpreter_frame.h"
 #include "content/operator_code.h"
 #include "content/text_string.h"
@@ -191,8 +193,8 @@ void Interpreter::execute(uint32_t code) {
     case op("SCN"): setColour(true, gs_.strokeSpace); break;
 
     // Text objects and state.
-    case op("BT"): tm_ = tlm_ = Matrix(); break;
-    case op("ET"): break;  // the text matrix stays: an empty ActualText span after ET still has a place
+    case op("BT"): tm_ = tlm_ = Matrix(); textClipPending_ = false; break;
+    case op("ET"): endText(); break;  // the text matrix stays: an empty ActualText span after ET still has a place
     case op("Tc"): if (take(1)) gs_.text.charSpacing = num(0); break;
     case op("Tw"): if (take(1)) gs_.text.wordSpacing = num(0); break;
     case op("Tz"): if (take(1)) gs_.text.hScale = num(0) / 100.0; break;
@@ -290,6 +292,13 @@ void Interpreter::setExtGState() {
     if (ml.isNumber() && std::isfinite(ml.number()) && ml.number() >= 1) gs_.miterLimit = ml.number();
     Object dash = file_.get(g.dict(), "D");
     if (dash.isArray() && dash.array().size() == 2) setDash(file_.resolve(dash.array()[0]), file_.resolve(dash.array()[1]));
+    Object ca = file_.get(g.dict(), "ca");
+    if (ca.isNumber() && std::isfinite(ca.number())) gs_.fillAlpha = std::clamp(ca.number(), 0.0, 1.0);
+    Object strokeCa = file_.get(g.dict(), "CA");
+    if (strokeCa.isNumber() && std::isfinite(strokeCa.number()))
+        gs_.strokeAlpha = std::clamp(strokeCa.number(), 0.0, 1.0);
+    Object bm = file_.get(g.dict(), "BM");
+    if (!bm.isNull()) gs_.blend = blendModeOf(file_, bm);
     Object font = file_.get(g.dict(), "Font");
     if (font.isArray() && font.array().size() == 2) {
         std::shared_ptr<Font> f = fonts_.get(file_, font.array()[0]);
@@ -430,6 +439,9 @@ void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
         paint.evenOdd = evenOdd;
         paint.fillColor = gs_.fillColour;
         paint.strokeColor = gs_.strokeColour;
+        paint.fillAlpha = static_cast<float>(gs_.fillAlpha);
+        paint.strokeAlpha = static_cast<float>(gs_.strokeAlpha);
+        paint.blend = gs_.blend;
         const double scale = gs_.ctm.expansion();
         paint.lineWidth = static_cast<float>(std::fabs(displayCoord(gs_.lineWidth * scale)));
         if (stroke && !gs_.dash.empty()) {
@@ -447,13 +459,25 @@ void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
     path_.clear();
 }
 
-void Interpreter::clip(std::vector<PathPoint> points, bool evenOdd) {
+void Interpreter::saveForClip() {
     // One save per graphics state level that clips, so that its Q can undo them all at once.
     const uint32_t base = stack_.empty() ? 0 : stack_.back().sinkSaves;
     if (gs_.sinkSaves == base) {
         sink_.save();
         ++gs_.sinkSaves;
     }
+}
+
+void Interpreter::endText() {
+    if (textClipPending_ && drawing_) {
+        saveForClip();
+        sink_.textClip();
+    }
+    textClipPending_ = false;
+}
+
+void Interpreter::clip(std::vector<PathPoint> points, bool evenOdd) {
+    saveForClip();
     PathPaint c;
     c.points = std::move(points);
     c.evenOdd = evenOdd;
@@ -488,8 +512,13 @@ void Interpreter::doXObject() {
         runForm(raw, x);
     } else if (subtype.isName("Image")) {
         if (drawing_ && shown() && !ocHidden(x.dict())) {
-            sink_.image(decodeImage(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
-                                    imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
+            const auto warnFn = [this](const std::string& m) { warn(m); };
+            ImagePaint paint = decodeImage(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
+                                           imagePixelsLeft_, warnFn);
+            applySoftMask(file_, x.dict(), gs_.ctm, paint, imagePixelsLeft_, warnFn);
+            paint.opacity = static_cast<float>(gs_.fillAlpha);
+            paint.blend = gs_.blend;
+            sink_.image(paint);
         }
     }
 }
@@ -608,8 +637,11 @@ void Interpreter::inlineImage(Parser& parser) {
     s.dict = std::move(dict);
     s.raw = std::make_shared<const std::string>(data);
     s.decrypted = true;  // inline data is never encrypted
-    sink_.image(decodeImage(file_, Object::stream(std::move(s)), resources(kColorSpace), gs_.fillColour, gs_.ctm,
-                            imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
+    ImagePaint paint = decodeImage(file_, Object::stream(std::move(s)), resources(kColorSpace), gs_.fillColour,
+                                   gs_.ctm, imagePixelsLeft_, [this](const std::string& m) { warn(m); });
+    paint.opacity = static_cast<float>(gs_.fillAlpha);
+    paint.blend = gs_.blend;
+    sink_.image(paint);
 }
 
 // ---- marked content -----------------------------------------------------------------------

@@ -81,6 +81,8 @@ private:
     void curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent);
     void paintPath(bool fill, bool stroke, bool evenOdd, bool close);
     void clip(std::vector<PathPoint> points, bool evenOdd);
+    void saveForClip();  // the sink's save that the state's Q will undo, once per state
+    void endText();      // ET: glyphs shown in clipping modes take effect
 
     // Optional content: what the view leaves out.
     bool shown() const { return hiddenForms_ == 0 && (marked_.empty() || !marked_.back().hidden); }
@@ -134,6 +136,7 @@ private:
     std::vector<PathPoint> path_;
     Point current_, subpathStart_;
     enum class PendingClip : uint8_t { None, NonZero, EvenOdd } pendingClip_ = PendingClip::None;  // W, W*
+    bool textClipPending_ = false;  // glyphs of render modes 4-7 shown since BT: they clip at ET
 
     std::unique_ptr<OptionalContent> oc_;  // read when first needed, drawing only
     int hiddenForms_ = 0;                  // forms being run whose /OC is off

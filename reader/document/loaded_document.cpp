@@ -63,6 +63,7 @@ public:
     void clip(const pdf::PathPaint& p) override { keepPath(PageDrawing::Clip, p); }
     void save() override { mark(PageDrawing::Save); }
     void restore() override { mark(PageDrawing::Restore); }
+    void textClip() override { mark(PageDrawing::TextClip); }
     void image(const pdf::ImagePaint& i) override {
         out_.order.push_back({PageDrawing::Image, unsigned(out_.images.size())});
         out_.bytes += sizeof(i) + i.rgb.size() + i.encoded.size();

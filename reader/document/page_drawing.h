@@ -15,9 +15,9 @@ struct DrawnGlyph {
 };
 
 struct PageDrawing {
-    // Save, Restore and Clip are the sink's clip events (see pdf/api/draw.h); a Clip's index
-    // is into paths, like a Path's.
-    enum Kind : unsigned char { Glyph, Path, Image, Save, Restore, Clip };
+    // Save, Restore, Clip and TextClip are the sink's clip events (see pdf/api/draw.h); a
+    // Clip's index is into paths, like a Path's.
+    enum Kind : unsigned char { Glyph, Path, Image, Save, Restore, Clip, TextClip };
     struct Item { Kind kind; unsigned index; };
     std::vector<Item> order;            // content order
     std::vector<DrawnGlyph> glyphs;

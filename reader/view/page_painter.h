@@ -28,9 +28,20 @@ public:
 private:
     void glyph(const DrawnGlyph& g);
     void path(const pdf::PathPaint& p);
+    void paintPath(const pdf::PathPaint& p, bool fill, bool stroke);  // opaque
     void clip(const pdf::PathPaint& p);
+    // Narrows the clip to the outlines of `glyphs` (shown in render modes 4-7) in the stand-in fonts.
+    void textClip(const std::vector<const DrawnGlyph*>& glyphs);
+    void clipToNothing();  // a clip path that encloses nothing
+    // The stand-in font and device origin a glyph is drawn with; false when it is not drawn
+    // (a blank, or a size too small to read or too large to be text).
+    bool placeGlyph(const DrawnGlyph& g, HFONT& font, POINT& origin, int& height);
     void tracePath(const pdf::PathPaint& p);  // as the DC's current path
     void image(const pdf::ImagePaint& i);
+    // Draws `bitmap` through the image matrix `m` by hand, at `opacity` and blended, into a copy
+    // of `box` (device pixels) and blits it back; false when no layer can be made (too large,
+    // unreadable DC).
+    bool composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity, pdf::BlendMode blend);
     POINT map(float x, float y) const;
 
     HDC dc_;

@@ -1,5 +1,5 @@
 // A drawing sink for tests: keeps what arrives and a log of the events in content order
-// ("path clip save restore glyph image", space separated).
+// ("path clip textclip save restore glyph image", space separated).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@ struct DrawRecorder : pdf::ContentSink {
     void path(const pdf::PathPaint& p) override { paths.push_back(p); log("path"); }
     void image(const pdf::ImagePaint& i) override { images.push_back(i); log("image"); }
     void clip(const pdf::PathPaint& p) override { clips.push_back(p); log("clip"); }
+    void textClip() override { log("textclip"); }
     void save() override {
         maxDepth = std::max(maxDepth, ++depth);
         log("save");

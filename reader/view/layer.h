@@ -1,0 +1,50 @@
+// A device rectangle of a DC copied into a 32-bit DIB, to be composited into by hand and put
+// back: the put-back is an ordinary blit, so the DC's clip still decides what changes.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "view/gdi.h"
+#include "view/image_transform.h"
+
+namespace reader {
+
+// Pixels one layer holds at most (16 MB of 32-bit pixels): past this the painter draws the
+// plain way instead of compositing, so a huge zoom or a hostile page cannot exhaust memory.
+constexpr long long kMaxLayerPixels = 4ll << 20;
+
+class DeviceLayer {
+public:
+    // Copies `r` (device pixels, already cut to what can be seen) from `target`; ok() is false
+    // when it is empty, larger than kMaxLayerPixels, or the DC cannot be read back (a
+    // printer's).
+    DeviceLayer(HDC target, const RECT& r);
+    bool ok() const { return bits_ != nullptr; }
+    PixelArea area() const { return PixelArea{bits_, width_, height_, left_, top_}; }
+    // Blits the pixels back onto the target, within its clip.
+    void putBack();
+    ~DeviceLayer();
+    DeviceLayer(const DeviceLayer&) = delete;
+    DeviceLayer& operator=(const DeviceLayer&) = delete;
+
+private:
+    HDC target_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    OwnedDc dc_;
+    GdiObject<HBITMAP> bitmap_;
+    HGDIOBJ old_ = nullptr;
+    uint32_t* bits_ = nullptr;
+};
+
+// The part of `r` the DC's clip lets through (its bounding box); empty when none.
+RECT visiblePart(HDC dc, RECT r);
+
+// Runs `paint` (ordinary GDI drawing onto `dc` within `r`, device pixels) so that it shows at
+// `opacity` (0..1) only and combines with what lies under it by `blend`: the pixels are kept
+// before, and each one the paint changed moves that fraction of the way to the blend of the
+// two. Where no layer can be made the paint is drawn opaque and normal.
+void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend, const std::function<void()>& paint);
+
+}  // namespace reader
