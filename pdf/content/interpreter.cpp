@@ -523,6 +523,11 @@ void Interpreter::doXObject() {
     }
 }
 
+bool Interpreter::transparencyGroup(const Dict& form) {
+    Object attrs = file_.get(form, "Group");
+    return attrs.isDict() && file_.get(attrs.dict(), "S").isName("Transparency");
+}
+
 void Interpreter::runForm(const Object& ref, const Object& form) {
     if (frame_->depth + 1 > limits_.maxFormDepth) {
         warn("forms nested too deeply");
@@ -548,10 +553,23 @@ void Interpreter::runForm(const Object& ref, const Object& form) {
     }
     Object res = file_.get(form.dict(), "Resources");
     if (!res.isDict()) res = frame_->resources;
+    const bool group = drawing_ && shown() && transparencyGroup(form.dict());
+    if (group) {
+        GroupPaint g;
+        g.alpha = static_cast<float>(gs_.fillAlpha);
+        g.blend = gs_.blend;
+        Object attrs = file_.get(form.dict(), "Group");
+        g.isolated = file_.get(attrs.dict(), "I").boolean();
+        g.knockout = file_.get(attrs.dict(), "K").boolean();
+        sink_.beginGroup(g);
+        gs_.fillAlpha = gs_.strokeAlpha = 1;  // applied to the group as a whole
+        gs_.blend = BlendMode::Normal;
+    }
     std::unique_ptr<ByteSource> source = file_.openStream(form);
     runStream(*source, res, frame_->depth + 1);
     if (hide) --hiddenForms_;
     restore(floor);
+    if (group) sink_.endGroup();
     leave(ref);
 }
 

@@ -81,6 +81,7 @@ private:
     void curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent);
     void paintPath(bool fill, bool stroke, bool evenOdd, bool close);
     void clip(std::vector<PathPoint> points, bool evenOdd);
+    bool transparencyGroup(const Dict& form);  // its /Group is /S /Transparency
     void saveForClip();  // the sink's save that the state's Q will undo, once per state
     void endText();      // ET: glyphs shown in clipping modes take effect
 

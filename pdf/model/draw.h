@@ -51,6 +51,15 @@ struct ImagePaint {
     uint64_t source = 0;         // the image object (number << 16 | generation), for caches; 0 = inline
 };
 
+// A transparency group (a form XObject with /Group << /S /Transparency >>): what its content
+// paints is laid over the page as one, at `alpha` under `blend`; inside, paints start from
+// alpha 1 and Normal again.
+struct GroupPaint {
+    float alpha = 1;
+    BlendMode blend = BlendMode::Normal;
+    bool isolated = false, knockout = false;  // /I and /K
+};
+
 // Receives everything one page's content draws, in content order.
 //
 // Clipping arrives as events between the paints: clip() narrows the area later paints may
@@ -80,6 +89,10 @@ public:
     virtual void restore() {}
     virtual void clip(const PathPaint&) {}
     virtual void textClip() {}
+    // Around a transparency group's content; balanced within each page run, with the clip
+    // events inside balanced too, and nested no deeper than forms are.
+    virtual void beginGroup(const GroupPaint&) {}
+    virtual void endGroup() {}
 };
 
 }  // namespace pdf

@@ -64,6 +64,12 @@ public:
     void save() override { mark(PageDrawing::Save); }
     void restore() override { mark(PageDrawing::Restore); }
     void textClip() override { mark(PageDrawing::TextClip); }
+    void beginGroup(const pdf::GroupPaint& g) override {
+        out_.order.push_back({PageDrawing::BeginGroup, unsigned(out_.groups.size())});
+        out_.bytes += sizeof(PageDrawing::Item) + sizeof(g);
+        out_.groups.push_back(g);
+    }
+    void endGroup() override { mark(PageDrawing::EndGroup); }
     void image(const pdf::ImagePaint& i) override {
         out_.order.push_back({PageDrawing::Image, unsigned(out_.images.size())});
         out_.bytes += sizeof(i) + i.rgb.size() + i.encoded.size();

@@ -1,5 +1,7 @@
 #include "view/layer.h"
 
+#include <algorithm>
+
 #include "view/blend.h"
 
 namespace reader {
@@ -36,24 +38,39 @@ void DeviceLayer::putBack() {
     BitBlt(target_, left_, top_, width_, height_, dc_.get(), 0, 0, SRCCOPY);
 }
 
-void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend, const std::function<void()>& paint) {
+void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend, const std::function<void()>& paint,
+                     const PixelArea* isolated) {
     if (!(opacity > 0)) return;
     if (opacity >= 1 && blend == pdf::BlendMode::Normal) {
         paint();
         return;
     }
-    const RECT seen = visiblePart(dc, r);
-    DeviceLayer before(dc, seen);
+    Backdrop before(dc, r);
     paint();
-    if (!before.ok()) return;
-    DeviceLayer after(dc, seen);
+    if (before.ok()) before.composite(opacity, blend, isolated);
+}
+
+void Backdrop::composite(float opacity, pdf::BlendMode blend, const PixelArea* isolated) {
+    if (!before_.ok()) return;
+    DeviceLayer after(dc_, seen_);
     if (!after.ok()) return;
-    const unsigned a = unsigned(opacity * 255 + 0.5f);
-    const PixelArea was = before.area(), now = after.area();
-    const std::size_t n = std::size_t(now.width) * now.height;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (was.pixels[i] != now.pixels[i])
-            now.pixels[i] = mixPixel(was.pixels[i], blendPixel(blend, was.pixels[i], now.pixels[i]), a);
+    const unsigned a = unsigned(std::clamp(opacity, 0.0f, 1.0f) * 255 + 0.5f);
+    const PixelArea was = before_.area(), now = after.area();
+    if (blend == pdf::BlendMode::Normal || (isolated && !isolated->pixels)) isolated = nullptr;
+    for (int y = 0; y < now.height; ++y) {
+        for (int x = 0; x < now.width; ++x) {
+            const std::size_t i = std::size_t(y) * now.width + x;
+            const uint32_t under = was.pixels[i];
+            if (under == now.pixels[i]) continue;
+            pdf::BlendMode mode = blend;
+            if (isolated) {
+                const int gx = now.left + x - isolated->left, gy = now.top + y - isolated->top;
+                if (gx >= 0 && gy >= 0 && gx < isolated->width && gy < isolated->height &&
+                    isolated->pixels[std::size_t(gy) * isolated->width + gx] == under)
+                    mode = pdf::BlendMode::Normal;
+            }
+            now.pixels[i] = mixPixel(under, blendPixel(mode, under, now.pixels[i]), a);
+        }
     }
     after.putBack();
 }

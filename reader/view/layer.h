@@ -41,10 +41,30 @@ private:
 // The part of `r` the DC's clip lets through (its bounding box); empty when none.
 RECT visiblePart(HDC dc, RECT r);
 
+// The pixels of a device rectangle kept before a paint or a transparency group is drawn there
+// the ordinary way, so that what was drawn can then be laid over them at an opacity and blend.
+class Backdrop {
+public:
+    Backdrop(HDC dc, const RECT& r) : dc_(dc), seen_(visiblePart(dc, r)), before_(dc, seen_) {}
+    bool ok() const { return before_.ok(); }
+    PixelArea area() const { return before_.area(); }
+    // Each pixel drawn since moves `opacity` of the way from the kept one to the blend of the
+    // two, and the result replaces what is on the DC. `isolated` is the start of the isolated
+    // group being drawn, if any: where a pixel is still as it was there, the group holds
+    // nothing yet to blend with and the paint is laid on normally.
+    void composite(float opacity, pdf::BlendMode blend, const PixelArea* isolated = nullptr);
+
+private:
+    HDC dc_;
+    RECT seen_;
+    DeviceLayer before_;
+};
+
 // Runs `paint` (ordinary GDI drawing onto `dc` within `r`, device pixels) so that it shows at
 // `opacity` (0..1) only and combines with what lies under it by `blend`: the pixels are kept
 // before, and each one the paint changed moves that fraction of the way to the blend of the
 // two. Where no layer can be made the paint is drawn opaque and normal.
-void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend, const std::function<void()>& paint);
+void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend, const std::function<void()>& paint,
+                     const PixelArea* isolated = nullptr);
 
 }  // namespace reader

@@ -28,6 +28,9 @@ constexpr long kMaxDashPx = 1L << 20;
 // Characters one glyph record holds at most for sizing its box when drawn faded (ligatures
 // and ActualText give a few; more is damage and the box stays bounded).
 constexpr std::size_t kMaxFadedGlyphChars = 8;
+// Transparency groups composited at once, nested; deeper ones are drawn plainly. Each holds
+// up to kMaxLayerPixels of the page, so this bounds the memory they take (64 MB).
+constexpr std::size_t kMaxGroupLayers = 4;
 // Clip states kept by SaveDC at once; the engine keeps far fewer, this guards the DC.
 constexpr std::size_t kMaxSavedClips = 2048;
 
@@ -104,6 +107,15 @@ void PagePainter::paint(const PageDrawing& d) {
     std::vector<int> saved;    // SaveDC levels of the page's clip states, innermost last
     std::size_t unsaved = 0;   // saves past kMaxSavedClips, matched by the next restores
     std::vector<const DrawnGlyph*> clipGlyphs;  // shown in render modes 4-7 since the last text clip
+    // Open transparency groups, innermost last: the page's pixels kept at their start (none
+    // when drawn plainly) and the group.
+    struct OpenGroup {
+        std::unique_ptr<Backdrop> kept;
+        const pdf::GroupPaint* group;
+        PixelArea outerIsolated;  // isolated_ outside it
+    };
+    std::vector<OpenGroup> groups;
+    std::size_t layers = 0;  // of those, the ones holding pixels
     for (const PageDrawing::Item& item : d.order) {
         switch (item.kind) {
         case PageDrawing::Glyph:
@@ -116,6 +128,34 @@ void PagePainter::paint(const PageDrawing& d) {
         case PageDrawing::TextClip:
             textClip(clipGlyphs);
             clipGlyphs.clear();
+            break;
+        case PageDrawing::BeginGroup: {
+            // A group that changes nothing by itself, or one nested past the cap, is drawn plainly;
+            // an isolated one keeps its start, for the blend modes inside (knockout is not done).
+            const pdf::GroupPaint& g = d.groups[item.index];
+            const bool plain =
+                (!g.isolated && g.alpha >= 1 && g.blend == pdf::BlendMode::Normal) || layers >= kMaxGroupLayers;
+            RECT all;
+            std::unique_ptr<Backdrop> kept;
+            if (!plain && GetClipBox(dc_, &all) != ERROR) {
+                kept = std::make_unique<Backdrop>(dc_, all);
+                if (!kept->ok()) kept.reset();
+            }
+            layers += kept != nullptr;
+            groups.push_back({std::move(kept), &g, isolated_});
+            if (g.isolated) isolated_ = groups.back().kept ? groups.back().kept->area() : PixelArea{};
+            break;
+        }
+        case PageDrawing::EndGroup:
+            if (!groups.empty()) {
+                OpenGroup& open = groups.back();
+                isolated_ = open.outerIsolated;
+                if (open.kept) {
+                    open.kept->composite(open.group->alpha, open.group->blend, &isolated_);
+                    --layers;
+                }
+                groups.pop_back();
+            }
             break;
         case PageDrawing::Save:
             if (saved.size() < kMaxSavedClips) saved.push_back(SaveDC(dc_));
@@ -214,7 +254,7 @@ void PagePainter::glyph(const DrawnGlyph& dg) {
     // Turned text reaches its cell's size in any direction from the origin.
     const int reach = height * int(std::min<std::size_t>(dg.text.size() + 1, kMaxFadedGlyphChars));
     const RECT box = {p.x - reach, p.y - reach, p.x + reach, p.y + reach};
-    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, show);
+    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, show, &isolated_);
 }
 
 void PagePainter::path(const pdf::PathPaint& pp) {
@@ -242,8 +282,9 @@ void PagePainter::path(const pdf::PathPaint& pp) {
     if (box.left > box.right) return;
     const long reach = pp.stroke ? std::lround(clampCoord(pp.lineWidth * at_.scale * std::max(1.0f, pp.miterLimit))) + 2 : 1;
     InflateRect(&box, int(reach), int(reach));
-    if (pp.fill) paintComposited(dc_, box, pp.fillAlpha, pp.blend, [&] { paintPath(pp, true, false); });
-    if (pp.stroke) paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); });
+    if (pp.fill) paintComposited(dc_, box, pp.fillAlpha, pp.blend, [&] { paintPath(pp, true, false); }, &isolated_);
+    if (pp.stroke)
+        paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); }, &isolated_);
 }
 
 void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {

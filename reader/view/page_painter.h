@@ -6,6 +6,7 @@
 #include "document/page_drawing.h"
 #include "view/font_cache.h"
 #include "view/image_cache.h"
+#include "view/image_transform.h"
 
 namespace reader {
 
@@ -43,6 +44,9 @@ private:
     // unreadable DC).
     bool composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity, pdf::BlendMode blend);
     POINT map(float x, float y) const;
+
+    // The pixels at the start of the innermost isolated group being drawn (null pixels: none).
+    PixelArea isolated_ = {};
 
     HDC dc_;
     FontCache& fonts_;

@@ -119,4 +119,43 @@ TEST(ContentAlpha, BlendModesFromExtGState) {
     }
 }
 
+
+TEST(ContentAlpha, TransparencyGroupsTakeTheAlphaAndBlendAsAWhole) {
+    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 100 100] ";
+    struct Case {
+        const char* what;
+        std::string formDict;
+        const char* events;
+        float groupAlpha;
+        bool isolated, knockout;
+    } cases[] = {
+        {"plain form: alpha per paint", form, "path", 0, false, false},
+        {"transparency group", form + "/Group << /S /Transparency >>", "group path endgroup", 0.5f, false, false},
+        {"isolated knockout group", form + "/Group << /S /Transparency /I true /K true >>", "group path endgroup",
+         0.5f, true, true},
+        {"other group kind", form + "/Group << /S /Other >>", "path", 0, false, false},
+        {"group with a clip inside", form + "/Group << /S /Transparency >>",
+         "group save clip path restore endgroup", 0.5f, false, false},
+    };
+    for (const Case& c : cases) {
+        const bool clipped = std::string(c.what).find("clip") != std::string::npos;
+        auto d = drawContent("q /G gs /Fm Do Q", "<< /XObject << /Fm 1 0 R >> /ExtGState << /G << /ca 0.5 /BM /Screen >> >> >>",
+                             {stream(c.formDict, clipped ? "0 0 9 9 re W n 0 0 5 5 re f" : "0 0 5 5 re f")});
+        EXPECT_EQ(d->rec.events, c.events) << c.what;
+        ASSERT_EQ(d->rec.paths.size(), 1u) << c.what;
+        if (d->rec.groups.empty()) {
+            EXPECT_NEAR(d->rec.paths[0].fillAlpha, 0.5f, kTol) << c.what;
+            continue;
+        }
+        const pdf::GroupPaint& g = d->rec.groups[0];
+        EXPECT_NEAR(g.alpha, c.groupAlpha, kTol) << c.what;
+        EXPECT_EQ(g.blend, pdf::BlendMode::Screen) << c.what;
+        EXPECT_EQ(g.isolated, c.isolated) << c.what;
+        EXPECT_EQ(g.knockout, c.knockout) << c.what;
+        // Inside, paints start from opaque and Normal.
+        EXPECT_EQ(d->rec.paths[0].fillAlpha, 1) << c.what;
+        EXPECT_EQ(d->rec.paths[0].blend, pdf::BlendMode::Normal) << c.what;
+    }
+}
+
 }  // namespace

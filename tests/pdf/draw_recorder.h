@@ -1,5 +1,5 @@
 // A drawing sink for tests: keeps what arrives and a log of the events in content order
-// ("path clip textclip save restore glyph image", space separated).
+// ("path clip textclip save restore glyph image group endgroup", space separated).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ struct DrawRecorder : pdf::ContentSink {
     std::vector<pdf::Glyph> glyphs;
     std::vector<pdf::PathPaint> paths, clips;
     std::vector<pdf::ImagePaint> images;
+    std::vector<pdf::GroupPaint> groups;
     std::string events;
     int depth = 0, maxDepth = 0;  // saves in force
 
@@ -26,6 +27,8 @@ struct DrawRecorder : pdf::ContentSink {
     void image(const pdf::ImagePaint& i) override { images.push_back(i); log("image"); }
     void clip(const pdf::PathPaint& p) override { clips.push_back(p); log("clip"); }
     void textClip() override { log("textclip"); }
+    void beginGroup(const pdf::GroupPaint& g) override { groups.push_back(g); log("group"); }
+    void endGroup() override { log("endgroup"); }
     void save() override {
         maxDepth = std::max(maxDepth, ++depth);
         log("save");

@@ -138,7 +138,7 @@ TEST(Painter, ImagesTurnedAndSkewed) {
     });
 }
 
-TEST(Painter, ConstantAlphaSoftMasksAndBlendModes) {
+TEST(Painter, ConstantAlphaSoftMasksBlendModesAndGroups) {
     PageBitmap page("alpha.pdf");
     ASSERT_TRUE(page.ok());
     expectSpots(page, {
@@ -150,6 +150,10 @@ TEST(Painter, ConstantAlphaSoftMasksAndBlendModes) {
         {420, 350, RGB(128, 128, 255), "blue image at alpha 0.5"},
         {122, 200, RGB(0, 255, 0), "cyan multiplied over yellow"},
         {222, 200, RGB(255, 255, 255), "blue by difference over yellow"},
+        {340, 200, RGB(255, 128, 128), "group at alpha 0.5, one rectangle"},
+        {420, 200, RGB(255, 128, 128), "group at alpha 0.5, both rectangles: alpha applies once"},
+        {370, 70, RGB(0, 0, 255), "multiplied inside an isolated group: nothing under it there"},
+        {470, 70, RGB(0, 0, 0), "multiplied inside a non-isolated group: with the yellow page"},
     });
 }
 
