@@ -6,7 +6,7 @@
 
 namespace reader {
 
-RECT visiblePart(HDC dc, RECT r) {
+RECT visibleRect(HDC dc, RECT r) {
     RECT clip;
     const int kind = GetClipBox(dc, &clip);
     RECT out = {0, 0, 0, 0};

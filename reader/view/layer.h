@@ -38,14 +38,14 @@ private:
     uint32_t* bits_ = nullptr;
 };
 
-// The part of `r` the DC's clip lets through (its bounding box); empty when none.
-RECT visiblePart(HDC dc, RECT r);
+// What of `r` the DC's clip lets through (its bounding box); empty when none.
+RECT visibleRect(HDC dc, RECT r);
 
 // The pixels of a device rectangle kept before a paint or a transparency group is drawn there
 // the ordinary way, so that what was drawn can then be laid over them at an opacity and blend.
 class Backdrop {
 public:
-    Backdrop(HDC dc, const RECT& r) : dc_(dc), seen_(visiblePart(dc, r)), before_(dc, seen_) {}
+    Backdrop(HDC dc, const RECT& r) : dc_(dc), seen_(visibleRect(dc, r)), before_(dc, seen_) {}
     bool ok() const { return before_.ok(); }
     PixelArea area() const { return before_.area(); }
     // Each pixel drawn since moves `opacity` of the way from the kept one to the blend of the

@@ -39,7 +39,7 @@ float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f)
 // The pen's dash lengths in device pixels (each of the pattern's at least one), or none for a
 // solid line. A pen's pattern always starts with a dash at its first entry, so the phase is
 // honoured by rotating the pattern: the entry the phase falls in is split in two, its rest
-// first and its consumed part last, with a zero-length entry keeping dashes and gaps alternate.
+// first and what the phase consumed last, with a zero-length entry keeping dashes and gaps alternate.
 std::vector<DWORD> dashStyle(const pdf::PathPaint& pp, float scale) {
     std::vector<DWORD> out;
     if (pp.dash.empty()) return out;
@@ -73,7 +73,7 @@ std::vector<DWORD> dashStyle(const pdf::PathPaint& pp, float scale) {
             out.push_back(DWORD(consumed));
         } else {
             out.push_back(DWORD(consumed));
-            out.push_back(0);  // the dash's two parts meet
+            out.push_back(0);  // the dash's two pieces meet
         }
     } else if (inGap) {
         // Starting at a whole gap: the pen needs a dash first, so it is one of zero length.
@@ -390,7 +390,7 @@ bool PagePainter::composite(const ScreenImage& bitmap, const float* m, const REC
                             pdf::BlendMode blend) {
     RECT around = box;
     InflateRect(&around, 1, 1);  // corners were rounded to whole pixels
-    const RECT seen = visiblePart(dc_, around);
+    const RECT seen = visibleRect(dc_, around);
     if (IsRectEmpty(&seen)) return true;  // all clipped away
     DeviceLayer layer(dc_, seen);
     if (!layer.ok()) return false;

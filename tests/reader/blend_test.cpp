@@ -1,5 +1,5 @@
 // The painter's separable blend modes on whole pixels: identities of each mode at black, white
-// and mid grey, and channels kept apart.
+// and mid grey, and channels kept separate.
 #include <gtest/gtest.h>
 
 #include "view/blend.h"
