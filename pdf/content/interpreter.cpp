@@ -193,8 +193,11 @@ void Interpreter::execute(uint32_t code) {
     case op("SCN"): setColour(true, gs_.strokeSpace); break;
 
     // Text objects and state.
-    case op("BT"): tm_ = tlm_ = Matrix(); textClipPending_ = false; break;
-    case op("ET"): endText(); break;  // the text matrix stays: an empty ActualText span after ET still has a place
+    case op("BT"):
+        tm_ = tlm_ = Matrix();
+        if (type3Depth_ == 0) textClipPending_ = false;  // a glyph procedure's text does not end ours
+        break;
+    case op("ET"): if (type3Depth_ == 0) endText(); break;  // the text matrix stays: an empty ActualText span after ET still has a place
     case op("Tc"): if (take(1)) gs_.text.charSpacing = num(0); break;
     case op("Tw"): if (take(1)) gs_.text.wordSpacing = num(0); break;
     case op("Tz"): if (take(1)) gs_.text.hScale = num(0) / 100.0; break;
