@@ -59,7 +59,8 @@ void Interpreter::runPage(const Object& contents, const Object& resources, const
     ContentSource source(file_, c);
     runStream(source, file_.resolve(resources), 0);
     while (!marked_.empty()) endMarked();
-    // Clips set outside any q end with the page: annotations are drawn over all of it.
+    // Clips and soft masks set outside any q end with the page: annotations are drawn over all of it.
+    endMaskGroups(0);
     restoreSink(0);
 }
 
@@ -140,10 +141,47 @@ void Interpreter::pushState() { stack_.push_back(gs_); }
 
 void Interpreter::restore(std::size_t floor) {
     while (stack_.size() > floor) {
+        endMaskGroups(stack_.back().maskGroups);
         restoreSink(stack_.back().sinkSaves);
         gs_ = std::move(stack_.back());
         stack_.pop_back();
     }
+}
+
+void Interpreter::endMaskGroups(uint32_t groups) {
+    for (; gs_.maskGroups > groups; --gs_.maskGroups) sink_.endGroup();
+}
+
+void Interpreter::setSoftMask(const Object& value) {
+    if (!drawing_) return;
+    // A mask set again in the same state replaces the one this state set.
+    endMaskGroups(stack_.empty() ? 0 : stack_.back().maskGroups);
+    if (!value.isDict()) return;  // /None
+    Object group = file_.get(value.dict(), "G");
+    if (!group.isStream() || !shown()) return;
+    MaskPaint mask;
+    mask.luminosity = !file_.get(value.dict(), "S").isName("Alpha");
+    Object bc = file_.get(value.dict(), "BC");
+    if (bc.isArray() && bc.array().size() == 3) {
+        uint32_t rgb = 0;
+        for (const Object& c : bc.array()) {
+            Object n = file_.resolve(c);
+            const double v = n.isNumber() && std::isfinite(n.number()) ? std::clamp(n.number(), 0.0, 1.0) : 0;
+            rgb = rgb << 8 | static_cast<uint32_t>(std::lround(v * 255));
+        }
+        mask.backdrop = rgb;
+    } else if (bc.isArray() && bc.array().size() == 1) {
+        Object n = file_.resolve(bc.array()[0]);
+        const double v = n.isNumber() && std::isfinite(n.number()) ? std::clamp(n.number(), 0.0, 1.0) : 0;
+        mask.backdrop = static_cast<uint32_t>(std::lround(v * 255)) * 0x010101u;
+    }
+    sink_.beginMask(mask);
+    runForm(value.dict().get("G"), group);
+    sink_.endMask();
+    GroupPaint masked;
+    masked.masked = true;
+    sink_.beginGroup(masked);
+    ++gs_.maskGroups;
 }
 
 void Interpreter::restoreSink(uint32_t saves) {
@@ -300,6 +338,8 @@ void Interpreter::setExtGState() {
     Object strokeCa = file_.get(g.dict(), "CA");
     if (strokeCa.isNumber() && std::isfinite(strokeCa.number()))
         gs_.strokeAlpha = std::clamp(strokeCa.number(), 0.0, 1.0);
+    Object smask = file_.get(g.dict(), "SMask");
+    if (!smask.isNull()) setSoftMask(smask);
     Object bm = file_.get(g.dict(), "BM");
     if (!bm.isNull()) gs_.blend = blendModeOf(file_, bm);
     Object font = file_.get(g.dict(), "Font");

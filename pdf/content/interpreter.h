@@ -82,6 +82,8 @@ private:
     void paintPath(bool fill, bool stroke, bool evenOdd, bool close);
     void clip(std::vector<PathPoint> points, bool evenOdd);
     bool transparencyGroup(const Dict& form);  // its /Group is /S /Transparency
+    void setSoftMask(const Object& value);  // ExtGState /SMask: a dict, or /None
+    void endMaskGroups(uint32_t groups);     // down to this many in the current state
     void saveForClip();  // the sink's save that the state's Q will undo, once per state
     void endText();      // ET: glyphs shown in clipping modes take effect
 

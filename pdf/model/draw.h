@@ -58,6 +58,17 @@ struct GroupPaint {
     float alpha = 1;
     BlendMode blend = BlendMode::Normal;
     bool isolated = false, knockout = false;  // /I and /K
+    bool masked = false;  // its opacity is also the soft mask whose run just ended (endMask)
+};
+
+// A soft mask from the graphics state (/SMask in an ExtGState): its group's content arrives
+// as a run of its own between beginMask and endMask, painted over `backdrop`; the mask is the
+// luminosity of what results (or, for /Alpha, where it painted at all). The content it masks
+// then comes as a group with `masked` set, until the graphics state is restored or the mask
+// replaced.
+struct MaskPaint {
+    bool luminosity = true;      // /S /Luminosity; false for /Alpha
+    uint32_t backdrop = 0;       // /BC as 0xRRGGBB (black when absent)
 };
 
 // Receives everything one page's content draws, in content order.
@@ -93,6 +104,8 @@ public:
     // events inside balanced too, and nested no deeper than forms are.
     virtual void beginGroup(const GroupPaint&) {}
     virtual void endGroup() {}
+    virtual void beginMask(const MaskPaint&) {}
+    virtual void endMask() {}
 };
 
 }  // namespace pdf

@@ -70,6 +70,12 @@ public:
         out_.groups.push_back(g);
     }
     void endGroup() override { mark(PageDrawing::EndGroup); }
+    void beginMask(const pdf::MaskPaint& m) override {
+        out_.order.push_back({PageDrawing::BeginMask, unsigned(out_.masks.size())});
+        out_.bytes += sizeof(PageDrawing::Item) + sizeof(m);
+        out_.masks.push_back(m);
+    }
+    void endMask() override { mark(PageDrawing::EndMask); }
     void image(const pdf::ImagePaint& i) override {
         out_.order.push_back({PageDrawing::Image, unsigned(out_.images.size())});
         out_.bytes += sizeof(i) + i.rgb.size() + i.encoded.size();

@@ -16,14 +16,17 @@ struct DrawnGlyph {
 
 struct PageDrawing {
     // Save, Restore, Clip and TextClip are the sink's clip events (see pdf/api/draw.h); a
-    // Clip's index is into paths, like a Path's. BeginGroup's index is into groups.
-    enum Kind : unsigned char { Glyph, Path, Image, Save, Restore, Clip, TextClip, BeginGroup, EndGroup };
+    // Clip's index is into paths, like a Path's. BeginGroup's index is into groups, BeginMask's
+    // into masks.
+    enum Kind : unsigned char { Glyph, Path, Image, Save, Restore, Clip, TextClip, BeginGroup, EndGroup, BeginMask,
+                                EndMask };
     struct Item { Kind kind; unsigned index; };
     std::vector<Item> order;            // content order
     std::vector<DrawnGlyph> glyphs;
     std::vector<pdf::PathPaint> paths;  // painted paths and clip paths
     std::vector<pdf::ImagePaint> images;
     std::vector<pdf::GroupPaint> groups;
+    std::vector<pdf::MaskPaint> masks;
     std::size_t bytes = 0;              // rough memory held, for the cache's budget
 };
 

@@ -50,7 +50,23 @@ void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend,
     if (before.ok()) before.composite(opacity, blend, isolated);
 }
 
-void Backdrop::composite(float opacity, pdf::BlendMode blend, const PixelArea* isolated) {
+std::vector<uint8_t> maskOf(const PixelArea& drawn, const PixelArea& before, bool luminosity) {
+    const std::size_t n = std::size_t(drawn.width) * drawn.height;
+    std::vector<uint8_t> out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint32_t p = drawn.pixels[i];
+        if (!luminosity) {
+            out[i] = p != before.pixels[i] ? 255 : 0;
+            continue;
+        }
+        const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        out[i] = uint8_t((r * 30 + g * 59 + b * 11 + 50) / 100);
+    }
+    return out;
+}
+
+void Backdrop::composite(float opacity, pdf::BlendMode blend, const PixelArea* isolated,
+                         const std::vector<uint8_t>* mask) {
     if (!before_.ok()) return;
     DeviceLayer after(dc_, seen_);
     if (!after.ok()) return;
@@ -69,7 +85,8 @@ void Backdrop::composite(float opacity, pdf::BlendMode blend, const PixelArea* i
                     isolated->pixels[std::size_t(gy) * isolated->width + gx] == under)
                     mode = pdf::BlendMode::Normal;
             }
-            now.pixels[i] = mixPixel(under, blendPixel(mode, under, now.pixels[i]), a);
+            const unsigned alpha = mask && i < mask->size() ? (a * (*mask)[i] + 127) / 255 : a;
+            now.pixels[i] = mixPixel(under, blendPixel(mode, under, now.pixels[i]), alpha);
         }
     }
     after.putBack();

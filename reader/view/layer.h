@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "view/gdi.h"
 #include "view/image_transform.h"
@@ -52,13 +53,22 @@ public:
     // two, and the result replaces what is on the DC. `isolated` is the start of the isolated
     // group being drawn, if any: where a pixel is still as it was there, the group holds
     // nothing yet to blend with and the paint is laid on normally.
-    void composite(float opacity, pdf::BlendMode blend, const PixelArea* isolated = nullptr);
+    // `mask`, when given, is an opacity per pixel over the same rectangle (a soft mask).
+    void composite(float opacity, pdf::BlendMode blend, const PixelArea* isolated = nullptr,
+                   const std::vector<uint8_t>* mask = nullptr);
+    RECT rect() const { return seen_; }
+    void restore() { before_.putBack(); }  // puts the kept pixels back as they were
 
 private:
     HDC dc_;
     RECT seen_;
     DeviceLayer before_;
 };
+
+// The soft mask of what was drawn on `drawn` over a backdrop: its luminosity (0.30 R + 0.59 G
+// + 0.11 B, ISO 32000-1 11.5.3), or for an alpha mask 255 wherever a pixel differs from
+// `before` and 0 elsewhere. One byte a pixel, rows as in the area.
+std::vector<uint8_t> maskOf(const PixelArea& drawn, const PixelArea& before, bool luminosity);
 
 // Runs `paint` (ordinary GDI drawing onto `dc` within `r`, device pixels) so that it shows at
 // `opacity` (0..1) only and combines with what lies under it by `blend`: the pixels are kept

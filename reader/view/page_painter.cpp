@@ -113,8 +113,17 @@ void PagePainter::paint(const PageDrawing& d) {
         std::unique_ptr<Backdrop> kept;
         const pdf::GroupPaint* group;
         PixelArea outerIsolated;  // isolated_ outside it
+        std::vector<uint8_t> mask;  // its soft mask over the kept rectangle, or empty
     };
     std::vector<OpenGroup> groups;
+    // A soft mask being drawn: the page kept under it, the backdrop it was drawn over, and
+    // the finished mask waiting for its group.
+    std::size_t maskDepth = 0;
+    std::unique_ptr<Backdrop> maskMade;
+    std::unique_ptr<DeviceLayer> maskFilled;
+    bool maskLuminosity = true;
+    std::vector<uint8_t> pendingMask;
+    RECT pendingRect = {};
     std::size_t layers = 0;  // of those, the ones holding pixels
     for (const PageDrawing::Item& item : d.order) {
         switch (item.kind) {
@@ -133,16 +142,23 @@ void PagePainter::paint(const PageDrawing& d) {
             // A group that changes nothing by itself, or one nested past the cap, is drawn plainly;
             // an isolated one keeps its start, for the blend modes inside (knockout is not done).
             const pdf::GroupPaint& g = d.groups[item.index];
-            const bool plain =
-                (!g.isolated && g.alpha >= 1 && g.blend == pdf::BlendMode::Normal) || layers >= kMaxGroupLayers;
+            const bool masked = g.masked && !pendingMask.empty();
+            const bool plain = (!g.isolated && !masked && g.alpha >= 1 && g.blend == pdf::BlendMode::Normal) ||
+                               layers >= kMaxGroupLayers;
             RECT all;
             std::unique_ptr<Backdrop> kept;
             if (!plain && GetClipBox(dc_, &all) != ERROR) {
                 kept = std::make_unique<Backdrop>(dc_, all);
                 if (!kept->ok()) kept.reset();
             }
+            // The mask was taken over the same clip box, just before.
+            if (kept) {
+                const RECT keptRect = kept->rect();
+                if (masked && !EqualRect(&pendingRect, &keptRect)) pendingMask.clear();
+            }
             layers += kept != nullptr;
-            groups.push_back({std::move(kept), &g, isolated_});
+            groups.push_back({std::move(kept), &g, isolated_, masked ? std::move(pendingMask) : std::vector<uint8_t>()});
+            pendingMask.clear();
             if (g.isolated) isolated_ = groups.back().kept ? groups.back().kept->area() : PixelArea{};
             break;
         }
@@ -151,10 +167,41 @@ void PagePainter::paint(const PageDrawing& d) {
                 OpenGroup& open = groups.back();
                 isolated_ = open.outerIsolated;
                 if (open.kept) {
-                    open.kept->composite(open.group->alpha, open.group->blend, &isolated_);
+                    open.kept->composite(open.group->alpha, open.group->blend, &isolated_,
+                                         open.mask.empty() ? nullptr : &open.mask);
                     --layers;
                 }
                 groups.pop_back();
+            }
+            break;
+        case PageDrawing::BeginMask:
+            // Only an outermost mask is made; one begun inside another's content is drawn into it.
+            if (maskDepth++ == 0 && layers < kMaxGroupLayers) {
+                RECT all;
+                if (GetClipBox(dc_, &all) != ERROR) {
+                    maskMade = std::make_unique<Backdrop>(dc_, all);
+                    if (maskMade->ok()) {
+                        maskLuminosity = d.masks[item.index].luminosity;
+                        const RECT r = maskMade->rect();
+                        GdiObject<HBRUSH> bc(CreateSolidBrush(toColorRef(d.masks[item.index].backdrop)));
+                        FillRect(dc_, &r, bc.get());
+                        maskFilled = std::make_unique<DeviceLayer>(dc_, r);
+                    } else {
+                        maskMade.reset();
+                    }
+                }
+            }
+            break;
+        case PageDrawing::EndMask:
+            if (maskDepth > 0 && --maskDepth == 0 && maskMade) {
+                DeviceLayer drawn(dc_, maskMade->rect());
+                if (drawn.ok() && maskFilled && maskFilled->ok()) {
+                    pendingMask = maskOf(drawn.area(), maskFilled->area(), maskLuminosity);
+                    pendingRect = maskMade->rect();
+                }
+                maskMade->restore();  // the mask's drawing leaves the page as it was
+                maskMade.reset();
+                maskFilled.reset();
             }
             break;
         case PageDrawing::Save:

@@ -158,4 +158,39 @@ TEST(ContentAlpha, TransparencyGroupsTakeTheAlphaAndBlendAsAWhole) {
     }
 }
 
+
+TEST(ContentAlpha, SoftMasksFromExtGState) {
+    const std::string masks =
+        "/M << /SMask << /S /Luminosity /G 1 0 R /BC [0.5] >> >> /A << /SMask << /S /Alpha /G 1 0 R /BC [0 1 0] >> >> "
+        "/N << /SMask /None >> /X << /SMask << /S /Luminosity >> >>";
+    struct Case {
+        const char* content;
+        const char* events;
+    } cases[] = {
+        // The mask's own run, then what it masks as a group until the state ends.
+        {"/M gs 0 0 5 5 re f", "mask path endmask group path endgroup"},
+        {"q /M gs 0 0 5 5 re f Q 0 0 1 1 re f", "mask path endmask group path endgroup path"},
+        {"/M gs /N gs 0 0 5 5 re f", "mask path endmask group endgroup path"},
+        // Set again in the same state: the first one ends.
+        {"/M gs /A gs 0 0 5 5 re f", "mask path endmask group endgroup mask path endmask group path endgroup"},
+        // Set inside a q, the outer one stays until its own state ends.
+        {"/M gs q /A gs Q 0 0 5 5 re f",
+         "mask path endmask group mask path endmask group endgroup path endgroup"},
+        {"/X gs 0 0 5 5 re f", "path"},  // no group to draw the mask from
+    };
+    for (const Case& c : cases) {
+        auto d = drawContent(c.content, "<< /ExtGState << " + masks + " >> >>",
+                             {stream("/Type /XObject /Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re f")});
+        EXPECT_EQ(d->rec.events, c.events) << c.content;
+        for (const pdf::GroupPaint& g : d->rec.groups) EXPECT_TRUE(g.masked) << c.content;
+    }
+    auto d = drawContent("/M gs /A gs", "<< /ExtGState << " + masks + " >> >>",
+                         {stream("/Type /XObject /Subtype /Form /BBox [0 0 9 9]", "0 0 9 9 re f")});
+    ASSERT_EQ(d->rec.masks.size(), 2u);
+    EXPECT_TRUE(d->rec.masks[0].luminosity);
+    EXPECT_EQ(d->rec.masks[0].backdrop, 0x808080u);
+    EXPECT_FALSE(d->rec.masks[1].luminosity);
+    EXPECT_EQ(d->rec.masks[1].backdrop, 0x00FF00u);
+}
+
 }  // namespace

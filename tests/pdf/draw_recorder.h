@@ -1,5 +1,5 @@
 // A drawing sink for tests: keeps what arrives and a log of the events in content order
-// ("path clip textclip save restore glyph image group endgroup", space separated).
+// ("path clip textclip save restore glyph image group endgroup mask endmask", space separated).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ struct DrawRecorder : pdf::ContentSink {
     std::vector<pdf::PathPaint> paths, clips;
     std::vector<pdf::ImagePaint> images;
     std::vector<pdf::GroupPaint> groups;
+    std::vector<pdf::MaskPaint> masks;
     std::string events;
     int depth = 0, maxDepth = 0;  // saves in force
 
@@ -29,6 +30,8 @@ struct DrawRecorder : pdf::ContentSink {
     void textClip() override { log("textclip"); }
     void beginGroup(const pdf::GroupPaint& g) override { groups.push_back(g); log("group"); }
     void endGroup() override { log("endgroup"); }
+    void beginMask(const pdf::MaskPaint& m) override { masks.push_back(m); log("mask"); }
+    void endMask() override { log("endmask"); }
     void save() override {
         maxDepth = std::max(maxDepth, ++depth);
         log("save");

@@ -138,7 +138,7 @@ TEST(Painter, ImagesTurnedAndSkewed) {
     });
 }
 
-TEST(Painter, ConstantAlphaSoftMasksBlendModesAndGroups) {
+TEST(Painter, ConstantAlphaSoftMasksBlendModesGroupsAndMasks) {
     PageBitmap page("alpha.pdf");
     ASSERT_TRUE(page.ok());
     expectSpots(page, {
@@ -154,6 +154,9 @@ TEST(Painter, ConstantAlphaSoftMasksBlendModesAndGroups) {
         {420, 200, RGB(255, 128, 128), "group at alpha 0.5, both rectangles: alpha applies once"},
         {370, 70, RGB(0, 0, 255), "multiplied inside an isolated group: nothing under it there"},
         {470, 70, RGB(0, 0, 0), "multiplied inside a non-isolated group: with the yellow page"},
+        {122, 70, RGB(255, 0, 0), "red under a white soft mask"},
+        {222, 70, RGB(255, 127, 127), "red under a mid grey soft mask"},
+        {300, 70, RGB(255, 255, 255), "the soft mask's own drawing leaves no trace"},
     });
 }
 
