@@ -73,13 +73,9 @@ TEST(ContentClip, GlyphsInClippingModesClipAtTheEndOfTheirTextObject) {
 }
 
 TEST(ContentClip, GlyphProcedureTextDoesNotEndTheTextClip) {
-    const std::string type3 =
-        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
-        "/CharProcs << /a 2 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 "
-        "/LastChar 97 /Widths [1000] >>";
     // The procedure has a text object of its own; the clip of the outer one still comes at its ET.
     auto d = drawContent("BT /T3 10 Tf 4 Tr (a) Tj ET", "<< /Font << /T3 1 0 R /F1 3 0 R >> >>",
-                         {type3, stream("", "0 0 m 1000 0 l 1000 1000 l f BT /F1 1 Tf (zz) Tj ET"),
+                         {pdftest::kType3, stream("", "0 0 m 1000 0 l 1000 1000 l f BT /F1 1 Tf (zz) Tj ET"),
                           pdftest::helvetica()});
     EXPECT_EQ(d->rec.events, "glyph path save textclip restore");
 }
