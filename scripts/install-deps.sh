@@ -7,6 +7,9 @@ SUDO=""
 PKGS=(
   # native and Windows cross toolchains
   cmake ninja-build g++ clang libclang-rt-14-dev googletest zlib1g-dev
+  # the engine's image codecs (JPEG 2000, JPEG); the Windows builds make their own from Debian's
+  # sources (scripts/cross-deps.sh: apt-get source with a private apt state, dpkg-dev unpacks)
+  libopenjp2-7-dev libjpeg62-turbo-dev dpkg-dev debian-archive-keyring
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # the Windows installer (makensis)
   nsis
@@ -21,6 +24,8 @@ PKGS=(
   poppler-data aglfn fonts-urw-base35
   # peers for comparison and fixture generation
   poppler-utils mupdf-tools qpdf ghostscript groff-base libreoffice-writer-nogui python3
+  # encoders of the image codec fixtures (tests/pdf/fixtures/codecs/make_codec_fixtures.sh)
+  libopenjp2-tools libjpeg-turbo-progs
   # ReportLab: generated CJK tables drawn with non-embedded CID fonts
   python3-reportlab
   # the drawing comparison (bench/render_compare.py): block averages, and pages' content and resources

@@ -86,7 +86,14 @@ ColourSpace parse(PdfFile& file, const Object& in, const Dict* named, int depth)
         int n = names.isArray() ? static_cast<int>(names.array().size()) : 1;
         return device(ColourSpace::Tint, std::clamp(n, 1, 32));
     }
-    if (f == "Pattern") return device(ColourSpace::Pattern, 1);
+    if (f == "Pattern") {
+        out = device(ColourSpace::Pattern, 1);
+        if (a.size() > 1) {
+            ColourSpace under = parse(file, a[1], named, depth + 1);
+            if (under.kind != ColourSpace::Pattern) out.under = std::make_shared<const ColourSpace>(std::move(under));
+        }
+        return out;
+    }
     return ColourSpace::gray();
 }
 

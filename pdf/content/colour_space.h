@@ -18,7 +18,7 @@ struct ColourSpace {
         Lab,
         Indexed,
         Tint,     // Separation / DeviceN: shown as a grey of the strongest tint
-        Pattern,  // painted with a pattern: shown grey
+        Pattern,  // painted with a pattern (see pattern_paint.cpp)
     };
     Kind kind = Gray;
     int comps = 1;  // operands a colour in this space takes (sc / image samples)
@@ -27,6 +27,8 @@ struct ColourSpace {
     int baseComps = 3;
     int hival = 0;
     std::shared_ptr<const std::string> lookup;
+    // Pattern only: the space an uncoloured pattern's colour is given in ([/Pattern base]).
+    std::shared_ptr<const ColourSpace> under;
 
     static ColourSpace gray() { return {}; }
 };

@@ -7,6 +7,7 @@
 
 #include "content/colour_space.h"
 #include "content/matrix.h"
+#include "core/object.h"
 #include "font/font.h"
 #include "model/blend_mode.h"
 
@@ -23,6 +24,14 @@ struct TextState {
     int renderMode = 0;       // Tr
     std::shared_ptr<Font> font;
     uint16_t fontIndex = 0;   // into the page's font list
+};
+
+// A colour of a Pattern colour space (scn /P): the pattern, and for an uncoloured pattern the
+// colour it is painted in. The plain fill/stroke colour then holds a colour that stands for it.
+struct PatternColour {
+    Object ref;      // as the resources name it (a reference, for the cycle guard)
+    Object pattern;  // resolved dictionary or stream
+    uint32_t underlying = 0;
 };
 
 struct GraphicsState {
@@ -44,6 +53,7 @@ struct GraphicsState {
     uint32_t fillColour = 0, strokeColour = 0;
     double fillAlpha = 1, strokeAlpha = 1;  // ExtGState /ca and /CA, 0 (clear) to 1 (opaque)
     BlendMode blend = BlendMode::Normal;     // ExtGState /BM
+    std::shared_ptr<const PatternColour> fillPattern, strokePattern;  // null: plain colours
     TextState text;
 };
 

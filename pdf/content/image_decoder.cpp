@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "content/coded_image.h"
 #include "content/colour_space.h"
+#include "content/decode_ranges.h"
+#include "content/jbig2_image.h"
+#include "core/byte_source.h"
 
 namespace pdf {
 namespace content {
@@ -22,6 +26,15 @@ std::string lastFilter(PdfFile& file, const Dict& d) {
         if (last.isName()) return last.str();
     }
     return {};
+}
+
+// The byte that stands for rows missing from the decoded data: white for CCITT images (whose
+// filter gives 1 for white unless BlackIs1), zero samples otherwise.
+char missingRowByte(PdfFile& file, const Dict& d, const std::string& filter) {
+    if (filter != "CCITTFaxDecode" && filter != "CCF") return '\0';
+    Object parms = file.get(d, "DecodeParms");
+    if (parms.isArray()) parms = parms.array().empty() ? Object() : file.resolve(parms.array().back());
+    return parms.isDict() && file.get(parms.dict(), "BlackIs1").boolean() ? '\0' : '\xFF';
 }
 
 // Reads sample `index` of a row packed at `bpc` bits per sample.
@@ -56,13 +69,8 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     paint.height = static_cast<int>(std::min<int64_t>(h, INT32_MAX));
 
     std::string filter = lastFilter(file, d);
-    if (filter == "DCTDecode" || filter == "DCT") {
-        paint.filter = "DCTDecode";
-        paint.encoded = file.decode(image);  // stops before the JPEG stage: the JPEG itself
-        return paint;
-    }
-    if (filter == "JPXDecode" || filter == "JBIG2Decode" || filter == "CCITTFaxDecode" || filter == "CCF") {
-        paint.filter = filter;
+    if (filter == "DCTDecode" || filter == "DCT" || filter == "JPXDecode") {
+        paintCodedImage(file, image, filter == "JPXDecode", colourSpaces, pixelsLeft, warn, paint);
         return paint;
     }
     if (uint64_t(w) * uint64_t(h) > kMaxImagePixels) {
@@ -77,8 +85,10 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
 
     const bool mask = file.get(d, "ImageMask").boolean();
     ColourSpace cs = mask ? ColourSpace::gray() : parseColourSpace(file, file.get(d, "ColorSpace"), colourSpaces);
-    int bpc = mask ? 1 : static_cast<int>(file.get(d, "BitsPerComponent").integer());
+    const bool jbig2 = filter == "JBIG2Decode";
+    int bpc = mask || jbig2 ? 1 : static_cast<int>(file.get(d, "BitsPerComponent").integer());
     if (bpc == 0 && !mask) bpc = 8;
+    if (jbig2 && cs.comps != 1) cs = ColourSpace::gray();  // JBIG2 images are 1-bit gray or masks
     if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) {
         warn("image with " + std::to_string(bpc) + " bits per component shown as a box");
         return paint;
@@ -93,7 +103,17 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     const std::size_t rowBytes = static_cast<std::size_t>(rowBytes64);
 
     bool complete = true;
-    std::string data = file.decode(image, &complete);
+    std::string data;
+    if (jbig2) {
+        data = jbig2Samples(file, image, w, h, std::min(kMaxImagePixels, pixelsLeft), warn);
+        complete = !data.empty();
+    } else if (filter == "CCITTFaxDecode" || filter == "CCF") {
+        // Fax data can code far more rows than the image has (one bit can be a row): only the
+        // image's rows are decoded.
+        readAll(*file.openStream(image), rowBytes * std::size_t(h), data);
+    } else {
+        data = file.decode(image, &complete);
+    }
     if (!complete) {
         paint.filter = filter;
         return paint;
@@ -101,24 +121,13 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
 
     if (data.size() < rowBytes * std::size_t(h)) {
         warn("image data short by " + std::to_string(rowBytes * std::size_t(h) - data.size()) + " bytes");
-        data.resize(rowBytes * std::size_t(h), '\0');
+        data.resize(rowBytes * std::size_t(h), missingRowByte(file, d, filter));
     }
 
     // Decode ranges map samples to component values (or to indices for Indexed).
     const unsigned maxSample = bpc == 16 ? 255 : (1u << bpc) - 1;
     float dmin[kMaxComponents], dmax[kMaxComponents];
-    for (int i = 0; i < comps; ++i) {
-        dmin[i] = 0;
-        dmax[i] = cs.kind == ColourSpace::Indexed ? float(maxSample) : 1.0f;
-        if (cs.kind == ColourSpace::Lab) dmax[i] = i == 0 ? 100.0f : 1.0f;
-    }
-    Object decode = file.get(d, "Decode");
-    if (decode.isArray() && decode.array().size() >= std::size_t(2 * comps)) {
-        for (int i = 0; i < comps; ++i) {
-            dmin[i] = float(file.resolve(decode.array()[2 * i]).number());
-            dmax[i] = float(file.resolve(decode.array()[2 * i + 1]).number());
-        }
-    }
+    decodeRanges(file, d, cs, maxSample, dmin, dmax);
 
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
     pixelsLeft -= pixels;

@@ -78,6 +78,7 @@ void Interpreter::runStream(ByteSource& source, const Object& resources, int dep
     frame.resources = resources.isDict() ? resources : Object::null();
     frame.stackFloor = stack_.size();
     frame.depth = depth;
+    frame.base = gs_.ctm;
     Frame* outer = frame_;
     frame_ = &frame;
     const std::size_t ignoredAtEntry = ignoredSaves_;
@@ -311,8 +312,9 @@ void Interpreter::execute(uint32_t code) {
     case op("BMC"): beginMarked(false); break;
     case op("BDC"): beginMarked(true); break;
     case op("EMC"): endMarked(); break;
+    case op("sh"): paintShading(); break;
 
-    // Shadings, rendering intent, flatness, compatibility sections, Type 3 metrics: nothing to report.
+    // Rendering intent, flatness, compatibility sections, Type 3 metrics: nothing to report.
     default: break;
     }
 }
@@ -357,7 +359,7 @@ void Interpreter::setExtGState() {
 // ---- colour -------------------------------------------------------------------------------
 
 void Interpreter::setDeviceColour(bool stroke, ColourSpace::Kind kind, int comps) {
-    if (!take(static_cast<std::size_t>(comps))) return;
+    if (colourLocked_ > 0 || !take(static_cast<std::size_t>(comps))) return;
     ColourSpace cs;
     cs.kind = kind;
     cs.comps = comps;
@@ -367,31 +369,40 @@ void Interpreter::setDeviceColour(bool stroke, ColourSpace::Kind kind, int comps
     if (stroke) {
         gs_.strokeSpace = cs;
         gs_.strokeColour = rgb;
+        gs_.strokePattern.reset();
     } else {
         gs_.fillSpace = cs;
         gs_.fillColour = rgb;
+        gs_.fillPattern.reset();
     }
 }
 
 void Interpreter::setColourSpace(bool stroke) {
-    if (!take(1)) return;
+    if (colourLocked_ > 0 || !take(1)) return;
     ColourSpace cs = parseColourSpace(file_, arg(0), resources(kColorSpace));
     uint32_t rgb = initialColour(cs);
     if (stroke) {
         gs_.strokeSpace = std::move(cs);
         gs_.strokeColour = rgb;
+        gs_.strokePattern.reset();
     } else {
         gs_.fillSpace = std::move(cs);
         gs_.fillColour = rgb;
+        gs_.fillPattern.reset();
     }
 }
 
 void Interpreter::setColour(bool stroke, const ColourSpace& cs) {
+    if (colourLocked_ > 0) return;
+    if (cs.kind == ColourSpace::Pattern) {
+        setPatternColour(stroke, cs);
+        return;
+    }
     float c[kMaxColourComponents];
     int n = 0;
     for (const Object& o : frame_->operands)
         if (o.isNumber() && n < kMaxColourComponents) c[n++] = static_cast<float>(o.number());
-    uint32_t rgb = toRgb(cs, c, n);  // patterns get the stand-in grey
+    uint32_t rgb = toRgb(cs, c, n);
     (stroke ? gs_.strokeColour : gs_.fillColour) = rgb;
 }
 
@@ -496,7 +507,8 @@ void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
         paint.cap = static_cast<PathPaint::Cap>(gs_.lineCap);
         paint.join = static_cast<PathPaint::Join>(gs_.lineJoin);
         paint.miterLimit = static_cast<float>(std::min(gs_.miterLimit, kMaxMiterLimit));
-        sink_.path(paint);
+        if ((fill && gs_.fillPattern) || (stroke && gs_.strokePattern)) paintWithPatterns(paint);
+        else sink_.path(paint);
     }
     if (clipping != PendingClip::None && !path_.empty()) clip(std::move(path_), clipping == PendingClip::EvenOdd);
     path_.clear();

@@ -19,6 +19,8 @@
 namespace pdf {
 namespace content {
 
+class ParsedShading;
+
 class Interpreter {
 public:
     // drawing: the sink wants paths, images and Type 3 glyph procedures (the view); without
@@ -87,6 +89,15 @@ private:
     void saveForClip();  // the sink's save that the state's Q will undo, once per state
     void endText();      // ET: glyphs shown in clipping modes take effect
 
+    // Shadings and patterns (pattern_paint.cpp).
+    void paintShading();                                        // sh
+    void setPatternColour(bool stroke, const ColourSpace& cs);  // scn /P
+    void paintWithPatterns(const PathPaint& paint);             // a paint whose fill or stroke is a pattern
+    void patternPaint(const PathPaint& paint, bool stroke);
+    bool replayTiles(const PatternColour& pc, const PathPaint& area);
+    std::shared_ptr<const ParsedShading> shadingOf(const Object& ref);
+    ShadingPaint shadingPaint(std::shared_ptr<const ParsedShading> shading, const Matrix& m, bool background) const;
+
     // Optional content: what the view leaves out.
     bool shown() const { return hiddenForms_ == 0 && (marked_.empty() || !marked_.back().hidden); }
     bool ocHidden(const Dict& d);  // d's /OC is off
@@ -140,6 +151,10 @@ private:
     Point current_, subpathStart_;
     enum class PendingClip : uint8_t { None, NonZero, EvenOdd } pendingClip_ = PendingClip::None;  // W, W*
     bool textClipPending_ = false;  // glyphs of render modes 4-7 shown since BT: they clip at ET
+
+    // Shadings parsed on this page, by object: a pattern fills many paths with one shading.
+    std::vector<std::pair<Ref, std::shared_ptr<const ParsedShading>>> shadings_;
+    int colourLocked_ = 0;  // inside an uncoloured tiling pattern: its colour operators are ignored
 
     std::unique_ptr<OptionalContent> oc_;  // read when first needed, drawing only
     int hiddenForms_ = 0;                  // forms being run whose /OC is off

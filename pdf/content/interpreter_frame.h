@@ -11,8 +11,9 @@
 namespace pdf {
 namespace content {
 
-enum Resource { kFont, kXObject, kColorSpace, kProperties, kExtGState, kResourceKinds };
-inline const char* const kResourceKeys[kResourceKinds] = {"Font", "XObject", "ColorSpace", "Properties", "ExtGState"};
+enum Resource { kFont, kXObject, kColorSpace, kProperties, kExtGState, kPattern, kShading, kResourceKinds };
+inline const char* const kResourceKeys[kResourceKinds] = {"Font",      "XObject", "ColorSpace", "Properties",
+                                                          "ExtGState", "Pattern", "Shading"};
 
 
 struct Interpreter::Frame {
@@ -24,6 +25,7 @@ struct Interpreter::Frame {
     std::vector<FontChar> chars;
     std::size_t stackFloor = 0;
     int depth = 0;
+    Matrix base;  // the transform when the stream started: where its patterns' spaces begin
 };
 
 

@@ -27,9 +27,29 @@ struct Matrix {
     // Linear part only: for directions and lengths.
     Point applyVector(double x, double y) const { return {a * x + c * y, b * x + d * y}; }
     double det() const { return a * d - b * c; }
+    // The inverse mapping; false (out untouched) when this one flattens the plane.
+    bool invert(Matrix& out) const {
+        const double k = det();
+        if (!std::isfinite(k) || std::fabs(k) < 1e-12) return false;
+        out = {d / k, -b / k, -c / k, a / k, (c * f - d * e) / k, (b * e - a * f) / k};
+        return true;
+    }
     // Geometric mean of the axis scales: how much a length grows, whatever its direction.
     double expansion() const { return std::sqrt(std::fabs(det())); }
 };
+
+// The box (left, bottom, right, top) that `m` maps the box `in` into.
+inline void mapBox(const Matrix& m, const double in[4], double out[4]) {
+    const Point c[4] = {m.apply(in[0], in[1]), m.apply(in[2], in[1]), m.apply(in[2], in[3]), m.apply(in[0], in[3])};
+    out[0] = out[2] = c[0].x;
+    out[1] = out[3] = c[0].y;
+    for (const Point& p : c) {
+        out[0] = p.x < out[0] ? p.x : out[0];
+        out[2] = p.x > out[2] ? p.x : out[2];
+        out[1] = p.y < out[1] ? p.y : out[1];
+        out[3] = p.y > out[3] ? p.y : out[3];
+    }
+}
 
 inline double length(Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
 

@@ -31,7 +31,7 @@ public:
     Object get(const Dict& dict, const std::string& key);
 
     // Decoded (decrypted, filters applied, predictors undone) bytes of a stream. Image-only
-    // filters (DCT, JPX, JBIG2, CCITT) stop the chain: the bytes decoded so far are returned
+    // filters (DCT, JPX, JBIG2) stop the chain: the bytes decoded so far are returned
     // and *complete is set false. Damage is reported as a warning; what could be decoded is kept.
     std::string decode(const Object& stream, bool* complete = nullptr);
     // The same bytes read as they decode, for streams of any length (content streams): memory

@@ -23,6 +23,32 @@ struct Limits {
     // Image pixels one page's drawing decodes: a form that draws a large image thousands of
     // times must not take minutes; beyond it images are shown as placeholder boxes.
     uint64_t maxImagePixelsPerPage = 64u << 20;
+    // Functions (ISO 32000-1 7.10) and shadings (8.7.4.5). Values of one sampled function's
+    // table: 4 Mi floats (16 MB) covers a 3-input 100^3 RGB cube with room to spare.
+    std::size_t maxFunctionSamples = 4u << 20;
+    int maxFunctionDepth = 8;                   // stitching functions inside each other
+    std::size_t maxCalculatorOps = 64u << 10;   // operators and operands in one PostScript function
+    // Triangles one mesh shading keeps (patches count as the triangles they are cut into): at
+    // about 40 bytes each, 1 Mi is 40 MB, more than any real mesh needs on one page.
+    std::size_t maxMeshTriangles = 1u << 20;
+    // Tiles one fill with a tiling pattern replays; past it the fill gets a flat stand-in colour.
+    // Each tile runs the pattern's content again, so this bounds the page's work per fill.
+    std::size_t maxTilesPerFill = 4096;
+    // JBIG2 symbols one dictionary defines, exports or takes in, and one text region may use:
+    // a scanned book page has a few thousand; each costs decoding work even when it is empty.
+    std::size_t maxJbig2Symbols = 1u << 16;
+    // Symbol instances one JBIG2 text region places: a dense page of small print has some
+    // ten thousand; each decodes several numbers even when the data has run out.
+    std::size_t maxJbig2Instances = 1u << 18;
+    // Samples (pixels times components, at full size) of one JPEG or JPEG 2000 image: the codecs
+    // hold 2 to 12 bytes per sample while decoding, which must stay well inside a 32-bit process.
+    uint64_t maxCodedImageSamples = 24u << 20;
+    // Tiles of one JPEG 2000 image: the codec keeps coding parameters for each tile and each
+    // component (kilobytes each) from the header on, before any pixel is decoded.
+    uint64_t maxCodedImageTileComponents = 16u << 10;
+    // Scans of one progressive JPEG: each rereads the whole coefficient buffer, so a stream of
+    // tiny scans costs minutes; real encoders write about ten.
+    int maxJpegScans = 500;
     // Warnings kept from one source (a parser, one page's content, the file itself): damage
     // repeats itself, so more tell nothing new, and a garbage stream must not flood memory.
     std::size_t maxWarnings = 100;

@@ -12,7 +12,7 @@ namespace {
 // Bytes after EI that must look like content-stream text for EI to count as the real end.
 constexpr std::size_t kEiLookahead = 64;
 // A streamed parser's window to begin with; an item longer than the window doubles it.
-constexpr std::size_t kWindow = 64 * 1024;
+constexpr std::size_t kWindow = 16 * 1024;
 
 int hexValue(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';

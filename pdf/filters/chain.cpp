@@ -17,7 +17,7 @@ std::string canonicalFilterName(const std::string& name) {
 
 namespace {
 bool isImageFilter(const std::string& n) {
-    return n == "DCTDecode" || n == "JPXDecode" || n == "JBIG2Decode" || n == "CCITTFaxDecode";
+    return n == "DCTDecode" || n == "JPXDecode" || n == "JBIG2Decode";
 }
 }  // namespace
 
@@ -43,6 +43,8 @@ std::unique_ptr<ByteSource> openFilterChain(std::unique_ptr<ByteSource> raw, con
             cur = ascii85Decoder(std::move(cur), warn);
         } else if (name == "RunLengthDecode") {
             cur = runLengthDecoder(std::move(cur), warn);
+        } else if (name == "CCITTFaxDecode") {
+            cur = ccittDecoder(std::move(cur), step.parms, warn);
         } else {
             if (warn) warn("unknown filter /" + step.name + ", stream left undecoded");
             if (complete) *complete = false;

@@ -24,6 +24,9 @@ std::unique_ptr<Decoder> runLengthDecoder(std::unique_ptr<ByteSource> in, Filter
 // Undoes a PNG (10-15) or TIFF (2) predictor as described by a DecodeParms dict.
 bool hasPredictor(const Dict& parms);
 std::unique_ptr<Decoder> predictorDecoder(std::unique_ptr<ByteSource> in, const Dict& parms, FilterWarnFn warn = {});
+// CCITTFaxDecode as its DecodeParms describe: one packed row (1 bit per pixel, MSB first) per
+// step, 0 for black unless BlackIs1.
+std::unique_ptr<Decoder> ccittDecoder(std::unique_ptr<ByteSource> in, const Dict& parms, FilterWarnFn warn = {});
 
 FilterStatus flateDecode(std::string_view in, std::size_t limit, std::string& out, std::string& warning);
 FilterStatus lzwDecode(std::string_view in, int earlyChange, std::size_t limit, std::string& out,
@@ -31,6 +34,8 @@ FilterStatus lzwDecode(std::string_view in, int earlyChange, std::size_t limit, 
 FilterStatus asciiHexDecode(std::string_view in, std::size_t limit, std::string& out, std::string& warning);
 FilterStatus ascii85Decode(std::string_view in, std::size_t limit, std::string& out, std::string& warning);
 FilterStatus runLengthDecode(std::string_view in, std::size_t limit, std::string& out, std::string& warning);
+FilterStatus ccittDecode(std::string_view in, const Dict& parms, std::size_t limit, std::string& out,
+                         std::string& warning);
 // In place.
 FilterStatus applyPredictor(std::string& data, const Dict& parms, std::string& warning);
 
@@ -43,8 +48,8 @@ struct FilterStep {
     Dict parms;
 };
 
-// The chain over `raw` as one source, decoding as it is read. Image filters (DCT, JPX, JBIG2,
-// CCITT) stop it: what is read is the bytes before them, and *complete becomes false. Unknown
+// The chain over `raw` as one source, decoding as it is read. Image filters (DCT, JPX, JBIG2)
+// stop it: what is read is the bytes before them, and *complete becomes false. Unknown
 // filters stop it too, with a warning. Damage is warned of when it is met.
 std::unique_ptr<ByteSource> openFilterChain(std::unique_ptr<ByteSource> raw, const std::vector<FilterStep>& steps,
                                             bool* complete, const FilterWarnFn& warn);

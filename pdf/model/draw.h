@@ -2,6 +2,7 @@
 // Coordinates are in page display space (see glyph.h).
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,43 @@ struct MaskPaint {
     uint32_t backdrop = 0;       // /BC as 0xRRGGBB (black when absent)
 };
 
+// A shading (ISO 32000-1 8.7.4.5) evaluated once and shared, immutable, by the paints that use it.
+class Shading {
+public:
+    virtual ~Shading() = default;
+    // Writes w*h RGBA pixels (4 bytes each, top row first, alpha 0 or 255, not premultiplied)
+    // for the pixel rectangle (x0, y0)-(x0+w, y0+h); `toPixel` maps shading space to pixel
+    // space as [a b c d e f] (see PathPaint coordinates). Pixels outside the shading's area
+    // (past an axial or radial end that is not extended, outside a mesh, outside its /BBox)
+    // get alpha 0, unless `background` asks for its /Background colour there (not outside /BBox).
+    virtual void rasterise(const double toPixel[6], int x0, int y0, int w, int h, bool background,
+                           uint8_t* rgba) const = 0;
+};
+
+// A shading painted on the page: by the sh operator (inside the clip in force) or as a
+// pattern filling a path (inside a clip of that path, with the pattern's /Background).
+struct ShadingPaint {
+    std::shared_ptr<const Shading> shading;
+    float m[6] = {1, 0, 0, 1, 0, 0};  // shading space to display space
+    bool background = false;
+    // What the paint may touch, in display space; unbounded paints cover whatever is clipped.
+    bool bounded = false;
+    float box[4] = {0, 0, 0, 0};      // left, top, right, bottom when bounded
+
+    // Rasterises for the display-to-pixel mapping `toPixel` ([a b c d e f], as m): see
+    // Shading::rasterise. `rgba` holds w*h*4 bytes.
+    void rasterise(const float toPixel[6], int x0, int y0, int w, int h, uint8_t* rgba) const {
+        if (!shading) return;
+        const double p[6] = {double(m[0]) * toPixel[0] + double(m[1]) * toPixel[2],
+                             double(m[0]) * toPixel[1] + double(m[1]) * toPixel[3],
+                             double(m[2]) * toPixel[0] + double(m[3]) * toPixel[2],
+                             double(m[2]) * toPixel[1] + double(m[3]) * toPixel[3],
+                             double(m[4]) * toPixel[0] + double(m[5]) * toPixel[2] + toPixel[4],
+                             double(m[4]) * toPixel[1] + double(m[5]) * toPixel[3] + toPixel[5]};
+        shading->rasterise(p, x0, y0, w, h, background, rgba);
+    }
+};
+
 // Receives everything one page's content draws, in content order.
 //
 // Clipping arrives as events between the paints: clip() narrows the area later paints may
@@ -79,7 +117,10 @@ struct MaskPaint {
 // save(). save() is sent only where a clip is about to be set inside a q (or a form, a glyph
 // procedure) that will end, so a page without clips sends none of the three; saves and
 // restores balance within each page run, and their nesting is bounded by the interpreter's
-// graphics state depth. Clipping by text: glyphs shown in render modes 4-7 are sent as glyphs
+// graphics state depth. A clip with
+// `stroke` set clips to the outline its stroke would paint (line width and style as a path's):
+// a path stroked with a pattern is a pattern painted inside that outline.
+// Clipping by text: glyphs shown in render modes 4-7 are sent as glyphs
 // as they come; at the end of their text object (ET) textClip() says that the shapes of those
 // glyphs, all those sent since the previous textClip() (or the page run's start), now narrow
 // the clip as clip() does, after a save() like a path clip's.
@@ -96,6 +137,7 @@ public:
     virtual void glyph(const Glyph&) {}
     virtual void path(const PathPaint&) {}
     virtual void image(const ImagePaint&) {}
+    virtual void shading(const ShadingPaint&) {}
     virtual void save() {}
     virtual void restore() {}
     virtual void clip(const PathPaint&) {}

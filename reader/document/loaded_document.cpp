@@ -81,6 +81,11 @@ public:
         out_.bytes += sizeof(i) + i.rgb.size() + i.encoded.size();
         out_.images.push_back(i);
     }
+    void shading(const pdf::ShadingPaint& s) override {
+        out_.order.push_back({PageDrawing::Shading, unsigned(out_.shadings.size())});
+        out_.bytes += sizeof(s);  // the shading itself is counted by no one: meshes are bounded by the engine
+        out_.shadings.push_back(s);
+    }
 private:
     void keepPath(PageDrawing::Kind kind, const pdf::PathPaint& p) {
         out_.order.push_back({kind, unsigned(out_.paths.size())});

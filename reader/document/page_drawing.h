@@ -15,11 +15,11 @@ struct DrawnGlyph {
 };
 
 struct PageDrawing {
-    // Save, Restore, Clip and TextClip are the sink's clip events (see pdf/api/draw.h); a
+    // Save, Restore, Clip and TextClip are the sink's clip events (see pdf/model/draw.h); a
     // Clip's index is into paths, like a Path's. BeginGroup's index is into groups, BeginMask's
-    // into masks.
+    // into masks, Shading's into shadings.
     enum Kind : unsigned char { Glyph, Path, Image, Save, Restore, Clip, TextClip, BeginGroup, EndGroup, BeginMask,
-                                EndMask };
+                                EndMask, Shading };
     struct Item { Kind kind; unsigned index; };
     std::vector<Item> order;            // content order
     std::vector<DrawnGlyph> glyphs;
@@ -27,6 +27,7 @@ struct PageDrawing {
     std::vector<pdf::ImagePaint> images;
     std::vector<pdf::GroupPaint> groups;
     std::vector<pdf::MaskPaint> masks;
+    std::vector<pdf::ShadingPaint> shadings;  // each shares its evaluated shading with the engine's paint
     std::size_t bytes = 0;              // rough memory held, for the cache's budget
 };
 

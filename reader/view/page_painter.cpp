@@ -33,6 +33,9 @@ constexpr std::size_t kMaxFadedGlyphChars = 8;
 constexpr std::size_t kMaxGroupLayers = 4;
 // Clip states kept by SaveDC at once; the engine keeps far fewer, this guards the DC.
 constexpr std::size_t kMaxSavedClips = 2048;
+// Pixels of one shading's bitmap (16 MB of BGRA): a larger area is rasterised coarser and
+// stretched, which a smooth shading hides.
+constexpr double kMaxShadingPixels = 4u << 20;
 
 float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
 
@@ -133,6 +136,7 @@ void PagePainter::paint(const PageDrawing& d) {
             break;
         case PageDrawing::Path: path(d.paths[item.index]); break;
         case PageDrawing::Image: image(d.images[item.index]); break;
+        case PageDrawing::Shading: shading(d.shadings[item.index]); break;
         case PageDrawing::Clip: clip(d.paths[item.index]); break;
         case PageDrawing::TextClip:
             textClip(clipGlyphs);
@@ -241,6 +245,12 @@ void PagePainter::tracePath(const pdf::PathPaint& pp) {
 void PagePainter::clip(const pdf::PathPaint& cp) {
     if (!cp.points.empty()) {
         tracePath(cp);
+        if (cp.stroke) {  // the outline the stroke would paint
+            GdiObject<HPEN> pen = strokePen(cp);
+            Selected sp(dc_, pen.get());
+            WidenPath(dc_);
+            SetPolyFillMode(dc_, WINDING);
+        }
         if (SelectClipPath(dc_, RGN_AND)) return;
     }
     clipToNothing();  // a path that encloses nothing: later paints in this state are not seen at all
@@ -337,23 +347,74 @@ void PagePainter::path(const pdf::PathPaint& pp) {
 void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
     tracePath(pp);
     GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
-    LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
-    const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, 1.0f, 1000.0f));
     GdiObject<HPEN> pen;
-    if (stroke) {
-        const std::vector<DWORD> dashes = dashStyle(pp, at_.scale);
-        if (!dashes.empty()) {
-            pen.reset(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | penEnds(pp), width, &lb, DWORD(dashes.size()),
-                                   dashes.data()));
-        }
-        if (!pen) pen.reset(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | penEnds(pp), width, &lb, 0, nullptr));
-        if (pp.join == pdf::PathPaint::MiterJoin) SetMiterLimit(dc_, std::max(1.0f, pp.miterLimit), nullptr);
-    }
+    if (stroke) pen = strokePen(pp);
     Selected sb(dc_, fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
     Selected sp(dc_, stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
     if (fill && stroke) StrokeAndFillPath(dc_);
     else if (fill) FillPath(dc_);
     else StrokePath(dc_);
+}
+
+GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
+    LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
+    const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, 1.0f, 1000.0f));
+    GdiObject<HPEN> pen;
+    const std::vector<DWORD> dashes = dashStyle(pp, at_.scale);
+    if (!dashes.empty()) {
+        pen.reset(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | penEnds(pp), width, &lb, DWORD(dashes.size()),
+                               dashes.data()));
+    }
+    if (!pen) pen.reset(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | penEnds(pp), width, &lb, 0, nullptr));
+    if (pp.join == pdf::PathPaint::MiterJoin) SetMiterLimit(dc_, std::max(1.0f, pp.miterLimit), nullptr);
+    return pen;
+}
+
+void PagePainter::shading(const pdf::ShadingPaint& sp) {
+    // The part of the device the shading may touch: the clip's box, narrowed to the paint's own.
+    RECT area;
+    const int kind = GetClipBox(dc_, &area);
+    if (kind == ERROR || kind == NULLREGION) return;
+    if (sp.bounded) {
+        const POINT a = map(sp.box[0], sp.box[1]), b = map(sp.box[2], sp.box[3]);
+        area.left = std::max(area.left, std::min(a.x, b.x) - 1);
+        area.top = std::max(area.top, std::min(a.y, b.y) - 1);
+        area.right = std::min(area.right, std::max(a.x, b.x) + 1);
+        area.bottom = std::min(area.bottom, std::max(a.y, b.y) + 1);
+    }
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    if (w <= 0 || h <= 0) return;
+    const double step = std::max(1.0, std::sqrt(double(w) * double(h) / kMaxShadingPixels));
+    const int bw = std::max(1, int(std::ceil(w / step))), bh = std::max(1, int(std::ceil(h / step)));
+    std::vector<uint8_t> rgba(std::size_t(bw) * std::size_t(bh) * 4);
+    const float s = float(at_.scale / step);
+    const float toPixel[6] = {s, 0, 0, s, float((at_.originX - area.left) / step), float((at_.originY - area.top) / step)};
+    sp.rasterise(toPixel, 0, 0, bw, bh, rgba.data());
+
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = bw;
+    bi.bmiHeader.biHeight = -bh;  // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    uint8_t* bits = nullptr;
+    GdiObject<HBITMAP> bitmap(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+    if (!bitmap || !bits) return;
+    // AlphaBlend takes premultiplied BGRA; the engine gives straight RGBA.
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        const unsigned a = rgba[i + 3];
+        bits[i] = uint8_t(rgba[i + 2] * a / 255);
+        bits[i + 1] = uint8_t(rgba[i + 1] * a / 255);
+        bits[i + 2] = uint8_t(rgba[i] * a / 255);
+        bits[i + 3] = uint8_t(a);
+    }
+    GdiFlush();
+    OwnedDc source(CreateCompatibleDC(dc_));
+    if (!source.get()) return;
+    Selected selected(source.get(), bitmap.get());
+    const BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(dc_, area.left, area.top, w, h, source.get(), 0, 0, bw, bh, blend);
 }
 
 void PagePainter::image(const pdf::ImagePaint& im) {

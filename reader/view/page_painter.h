@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "document/page_drawing.h"
+#include "view/gdi.h"
 #include "view/font_cache.h"
 #include "view/image_cache.h"
 #include "view/image_transform.h"
@@ -43,6 +44,8 @@ private:
     // of `box` (device pixels) and blits it back; false when no layer can be made (too large,
     // unreadable DC).
     bool composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity, pdf::BlendMode blend);
+    void shading(const pdf::ShadingPaint& s);
+    GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
     POINT map(float x, float y) const;
 
     // The pixels at the start of the innermost isolated group being drawn (null pixels: none).

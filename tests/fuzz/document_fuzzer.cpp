@@ -25,6 +25,7 @@ pdf::Limits fuzzLimits() {
     l.maxPages = 256;
     l.maxFilterChain = 4;
     l.maxImagePixelsPerPage = 4u << 20;
+    l.maxCodedImageSamples = 4u << 20;
     return l;
 }
 

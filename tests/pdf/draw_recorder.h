@@ -1,5 +1,5 @@
 // A drawing sink for tests: keeps what arrives and a log of the events in content order
-// ("path clip textclip save restore glyph image group endgroup mask endmask", space separated).
+// ("path clip textclip save restore glyph image shading group endgroup mask endmask", space separated).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -20,12 +20,14 @@ struct DrawRecorder : pdf::ContentSink {
     std::vector<pdf::ImagePaint> images;
     std::vector<pdf::GroupPaint> groups;
     std::vector<pdf::MaskPaint> masks;
+    std::vector<pdf::ShadingPaint> shadings;
     std::string events;
     int depth = 0, maxDepth = 0;  // saves in force
 
     void glyph(const pdf::Glyph& g) override { glyphs.push_back(g); log("glyph"); }
     void path(const pdf::PathPaint& p) override { paths.push_back(p); log("path"); }
     void image(const pdf::ImagePaint& i) override { images.push_back(i); log("image"); }
+    void shading(const pdf::ShadingPaint& s) override { shadings.push_back(s); log("shading"); }
     void clip(const pdf::PathPaint& p) override { clips.push_back(p); log("clip"); }
     void textClip() override { log("textclip"); }
     void beginGroup(const pdf::GroupPaint& g) override { groups.push_back(g); log("group"); }
@@ -54,9 +56,9 @@ struct DrawnPage {
     DrawRecorder rec;
 };
 
-inline std::unique_ptr<DrawnPage> drawFirstPage(std::string bytes) {
+inline std::unique_ptr<DrawnPage> drawFirstPage(std::string bytes, const pdf::Limits& limits = {}) {
     auto d = std::make_unique<DrawnPage>();
-    auto opened = pdf::Document::openMemory(std::move(bytes));
+    auto opened = pdf::Document::openMemory(std::move(bytes), limits);
     if (!opened) {
         ADD_FAILURE() << "does not open: " << opened.detail;
         return d;
@@ -68,8 +70,9 @@ inline std::unique_ptr<DrawnPage> drawFirstPage(std::string bytes) {
 
 // Draws `content` as the only page (200 x 100) with `resources`; `objects` are numbered from 1.
 inline std::unique_ptr<DrawnPage> drawContent(const std::string& content, const std::string& resources = "<< >>",
-                                              const std::vector<std::string>& objects = {}) {
-    return drawFirstPage(simpleDocument({PageSpec{content, ""}}, resources, "[0 0 200 100]", objects));
+                                              const std::vector<std::string>& objects = {},
+                                              const pdf::Limits& limits = {}) {
+    return drawFirstPage(simpleDocument({PageSpec{content, ""}}, resources, "[0 0 200 100]", objects), limits);
 }
 
 }  // namespace pdftest

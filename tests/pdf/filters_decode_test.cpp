@@ -243,7 +243,7 @@ TEST(FilterDecode, ChainAbbreviationsAndStops) {
     steps = {{"A85", {}}, {"DCTDecode", {}}};
     EXPECT_EQ(decodeFilterChain("87cURDZ~>", steps, kNoLimit, &complete, warn), "Hello");
     EXPECT_FALSE(complete);
-    for (const char* img : {"JPXDecode", "JBIG2Decode", "CCITTFaxDecode", "CCF", "DCT"}) {
+    for (const char* img : {"JPXDecode", "JBIG2Decode", "DCT"}) {
         complete = true;
         steps = {{img, {}}};
         EXPECT_EQ(decodeFilterChain("raw", steps, kNoLimit, &complete, warn), "raw") << img;

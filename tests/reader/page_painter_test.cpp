@@ -191,3 +191,32 @@ TEST(Painter, GlyphsInClippingModeClipLaterPaints) {
         {450, 122, RGB(0, 0, 255), "after Q"},
     });
 }
+
+TEST(Painter, ShadingsAndPatternsOnABitmap) {
+    PageBitmap page("shading.pdf");
+    ASSERT_TRUE(page.ok());
+    struct Spot { float x, y; COLORREF colour; int margin; const char* what; };
+    const Spot spots[] = {
+        {82, 580, RGB(242, 0, 13), 6, "axial, near its red end"},
+        {172, 580, RGB(128, 0, 128), 6, "axial, halfway"},
+        {262, 580, RGB(13, 0, 242), 6, "axial, near its blue end"},
+        {60, 580, RGB(255, 255, 255), 2, "axial, left of its clip"},
+        {400, 580, RGB(0, 255, 0), 8, "radial, centre"},
+        {430, 580, RGB(0, 128, 0), 8, "radial, halfway out"},
+        {470, 580, RGB(255, 255, 255), 2, "radial, outside the last circle"},
+        {80, 310, RGB(229, 10, 16), 8, "triangle, red corner"},
+        {250, 450, RGB(255, 255, 255), 2, "triangle, outside"},
+        {305, 305, RGB(0, 0, 0), 2, "pattern, first cell's square"},
+        {315, 315, RGB(255, 255, 255), 2, "pattern, first cell beside its square"},
+        {345, 445, RGB(0, 0, 0), 2, "pattern, a later cell's square"},
+        {505, 305, RGB(255, 255, 255), 2, "pattern, outside the filled box"},
+        {172, 220, RGB(128, 0, 128), 6, "shading pattern, inside the filled box"},
+        {60, 220, RGB(255, 255, 255), 2, "shading pattern, left of the filled box"},
+        {172, 141, RGB(128, 0, 128), 6, "shading pattern, on the stroked line"},
+        {172, 152, RGB(255, 255, 255), 2, "shading pattern, beside the stroked line"},
+    };
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.what);
+        expectColourNear(page.at(s.x, s.y), s.colour, s.margin);
+    }
+}
