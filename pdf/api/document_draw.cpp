@@ -3,7 +3,7 @@
 #include "api/document.h"
 
 #include "api/document_impl.h"
-#include "content/image_decoder.h"
+#include "content/image_soft_mask.h"
 #include "content/interpreter.h"
 #include "content/page_geometry.h"
 
@@ -17,7 +17,7 @@ void Document::drawPage(int index, ContentSink& sink) {
     const content::PageGeometry geometry = content::pageGeometry(file, p.mediaBox, p.cropBox, p.rotate);
     // Warnings of drawing are not kept: the view draws a page many times, and the text pass
     // reports the same damage once.
-    content::Interpreter interpreter(file, impl_->fonts, sink, &content::decodeImage);
+    content::Interpreter interpreter(file, impl_->fonts, sink, &content::decodeMaskedImage);
     interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
     interpreter.runAnnotations(p.dict.dict().get("Annots"), geometry.toDisplay);
 }

@@ -9,6 +9,7 @@
 #include "content/matrix.h"
 #include "core/object.h"
 #include "font/font.h"
+#include "model/blend_mode.h"
 
 namespace pdf {
 namespace content {
@@ -45,8 +46,13 @@ struct GraphicsState {
     // Saves the drawing sink has been sent for clips in force in this state; a restore of
     // the graphics state sends restores down to the count of the state it returns to.
     uint32_t sinkSaves = 0;
+    // Masked groups the drawing sink has been sent for soft masks set in this state; a restore
+    // ends them down to the count of the state it returns to.
+    uint32_t maskGroups = 0;
     ColourSpace fillSpace, strokeSpace;
     uint32_t fillColour = 0, strokeColour = 0;
+    double fillAlpha = 1, strokeAlpha = 1;  // ExtGState /ca and /CA, 0 (clear) to 1 (opaque)
+    BlendMode blend = BlendMode::Normal;     // ExtGState /BM
     std::shared_ptr<const PatternColour> fillPattern, strokePattern;  // null: plain colours
     TextState text;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/blend_mode.h"
 #include "content/content_source.h"
 #include "content/interpreter_frame.h"
 #include "content/operator_code.h"
@@ -57,7 +58,8 @@ void Interpreter::runPage(const Object& contents, const Object& resources, const
     ContentSource source(file_, c);
     runStream(source, file_.resolve(resources), 0);
     while (!marked_.empty()) endMarked();
-    // Clips set outside any q end with the page: annotations are drawn over all of it.
+    // Clips and soft masks set outside any q end with the page: annotations are drawn over all of it.
+    endMaskGroups(0);
     restoreSink(0);
 }
 
@@ -139,10 +141,47 @@ void Interpreter::pushState() { stack_.push_back(gs_); }
 
 void Interpreter::restore(std::size_t floor) {
     while (stack_.size() > floor) {
+        endMaskGroups(stack_.back().maskGroups);
         restoreSink(stack_.back().sinkSaves);
         gs_ = std::move(stack_.back());
         stack_.pop_back();
     }
+}
+
+void Interpreter::endMaskGroups(uint32_t groups) {
+    for (; gs_.maskGroups > groups; --gs_.maskGroups) sink_.endGroup();
+}
+
+void Interpreter::setSoftMask(const Object& value) {
+    if (!drawing_) return;
+    // A mask set again in the same state replaces the one this state set.
+    endMaskGroups(stack_.empty() ? 0 : stack_.back().maskGroups);
+    if (!value.isDict()) return;  // /None
+    Object group = file_.get(value.dict(), "G");
+    if (!group.isStream() || !shown()) return;
+    MaskPaint mask;
+    mask.luminosity = !file_.get(value.dict(), "S").isName("Alpha");
+    Object bc = file_.get(value.dict(), "BC");
+    if (bc.isArray() && bc.array().size() == 3) {
+        uint32_t rgb = 0;
+        for (const Object& c : bc.array()) {
+            Object n = file_.resolve(c);
+            const double v = n.isNumber() && std::isfinite(n.number()) ? std::clamp(n.number(), 0.0, 1.0) : 0;
+            rgb = rgb << 8 | static_cast<uint32_t>(std::lround(v * 255));
+        }
+        mask.backdrop = rgb;
+    } else if (bc.isArray() && bc.array().size() == 1) {
+        Object n = file_.resolve(bc.array()[0]);
+        const double v = n.isNumber() && std::isfinite(n.number()) ? std::clamp(n.number(), 0.0, 1.0) : 0;
+        mask.backdrop = static_cast<uint32_t>(std::lround(v * 255)) * 0x010101u;
+    }
+    sink_.beginMask(mask);
+    runForm(value.dict().get("G"), group);
+    sink_.endMask();
+    GroupPaint masked;
+    masked.masked = true;
+    sink_.beginGroup(masked);
+    ++gs_.maskGroups;
 }
 
 void Interpreter::restoreSink(uint32_t saves) {
@@ -192,8 +231,11 @@ void Interpreter::execute(uint32_t code) {
     case op("SCN"): setColour(true, gs_.strokeSpace); break;
 
     // Text objects and state.
-    case op("BT"): tm_ = tlm_ = Matrix(); break;
-    case op("ET"): break;  // the text matrix stays: an empty ActualText span after ET still has a place
+    case op("BT"):
+        tm_ = tlm_ = Matrix();
+        if (type3Depth_ == 0) textClipPending_ = false;  // a glyph procedure's text does not end ours
+        break;
+    case op("ET"): if (type3Depth_ == 0) endText(); break;  // the text matrix stays: an empty ActualText span after ET still has a place
     case op("Tc"): if (take(1)) gs_.text.charSpacing = num(0); break;
     case op("Tw"): if (take(1)) gs_.text.wordSpacing = num(0); break;
     case op("Tz"): if (take(1)) gs_.text.hScale = num(0) / 100.0; break;
@@ -292,6 +334,15 @@ void Interpreter::setExtGState() {
     if (ml.isNumber() && std::isfinite(ml.number()) && ml.number() >= 1) gs_.miterLimit = ml.number();
     Object dash = file_.get(g.dict(), "D");
     if (dash.isArray() && dash.array().size() == 2) setDash(file_.resolve(dash.array()[0]), file_.resolve(dash.array()[1]));
+    Object ca = file_.get(g.dict(), "ca");
+    if (ca.isNumber() && std::isfinite(ca.number())) gs_.fillAlpha = std::clamp(ca.number(), 0.0, 1.0);
+    Object strokeCa = file_.get(g.dict(), "CA");
+    if (strokeCa.isNumber() && std::isfinite(strokeCa.number()))
+        gs_.strokeAlpha = std::clamp(strokeCa.number(), 0.0, 1.0);
+    Object smask = file_.get(g.dict(), "SMask");
+    if (!smask.isNull()) setSoftMask(smask);
+    Object bm = file_.get(g.dict(), "BM");
+    if (!bm.isNull()) gs_.blend = blendModeOf(file_, bm);
     Object font = file_.get(g.dict(), "Font");
     if (font.isArray() && font.array().size() == 2) {
         std::shared_ptr<Font> f = fonts_.get(file_, font.array()[0]);
@@ -441,6 +492,9 @@ void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
         paint.evenOdd = evenOdd;
         paint.fillColor = gs_.fillColour;
         paint.strokeColor = gs_.strokeColour;
+        paint.fillAlpha = static_cast<float>(gs_.fillAlpha);
+        paint.strokeAlpha = static_cast<float>(gs_.strokeAlpha);
+        paint.blend = gs_.blend;
         const double scale = gs_.ctm.expansion();
         paint.lineWidth = static_cast<float>(std::fabs(displayCoord(gs_.lineWidth * scale)));
         if (stroke && !gs_.dash.empty()) {
@@ -459,13 +513,25 @@ void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
     path_.clear();
 }
 
-void Interpreter::clip(std::vector<PathPoint> points, bool evenOdd) {
+void Interpreter::saveForClip() {
     // One save per graphics state level that clips, so that its Q can undo them all at once.
     const uint32_t base = stack_.empty() ? 0 : stack_.back().sinkSaves;
     if (gs_.sinkSaves == base) {
         sink_.save();
         ++gs_.sinkSaves;
     }
+}
+
+void Interpreter::endText() {
+    if (textClipPending_ && drawing_) {
+        saveForClip();
+        sink_.textClip();
+    }
+    textClipPending_ = false;
+}
+
+void Interpreter::clip(std::vector<PathPoint> points, bool evenOdd) {
+    saveForClip();
     PathPaint c;
     c.points = std::move(points);
     c.evenOdd = evenOdd;
@@ -500,10 +566,18 @@ void Interpreter::doXObject() {
         runForm(raw, x);
     } else if (subtype.isName("Image")) {
         if (drawing_ && shown() && !ocHidden(x.dict())) {
-            sink_.image(decodeImages_(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
-                                      imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
+            ImagePaint paint = decodeImages_(file_, x, resources(kColorSpace), gs_.fillColour, gs_.ctm,
+                                             imagePixelsLeft_, [this](const std::string& m) { warn(m); });
+            paint.opacity = static_cast<float>(gs_.fillAlpha);
+            paint.blend = gs_.blend;
+            sink_.image(paint);
         }
     }
+}
+
+bool Interpreter::transparencyGroup(const Dict& form) {
+    Object attrs = file_.get(form, "Group");
+    return attrs.isDict() && file_.get(attrs.dict(), "S").isName("Transparency");
 }
 
 void Interpreter::runForm(const Object& ref, const Object& form) {
@@ -531,10 +605,23 @@ void Interpreter::runForm(const Object& ref, const Object& form) {
     }
     Object res = file_.get(form.dict(), "Resources");
     if (!res.isDict()) res = frame_->resources;
+    const bool group = drawing_ && shown() && transparencyGroup(form.dict());
+    if (group) {
+        GroupPaint g;
+        g.alpha = static_cast<float>(gs_.fillAlpha);
+        g.blend = gs_.blend;
+        Object attrs = file_.get(form.dict(), "Group");
+        g.isolated = file_.get(attrs.dict(), "I").boolean();
+        g.knockout = file_.get(attrs.dict(), "K").boolean();
+        sink_.beginGroup(g);
+        gs_.fillAlpha = gs_.strokeAlpha = 1;  // applied to the group as a whole
+        gs_.blend = BlendMode::Normal;
+    }
     std::unique_ptr<ByteSource> source = file_.openStream(form);
     runStream(*source, res, frame_->depth + 1);
     if (hide) --hiddenForms_;
     restore(floor);
+    if (group) sink_.endGroup();
     leave(ref);
 }
 
@@ -620,8 +707,11 @@ void Interpreter::inlineImage(Parser& parser) {
     s.dict = std::move(dict);
     s.raw = std::make_shared<const std::string>(data);
     s.decrypted = true;  // inline data is never encrypted
-    sink_.image(decodeImages_(file_, Object::stream(std::move(s)), resources(kColorSpace), gs_.fillColour, gs_.ctm,
-                              imagePixelsLeft_, [this](const std::string& m) { warn(m); }));
+    ImagePaint paint = decodeImages_(file_, Object::stream(std::move(s)), resources(kColorSpace), gs_.fillColour,
+                                     gs_.ctm, imagePixelsLeft_, [this](const std::string& m) { warn(m); });
+    paint.opacity = static_cast<float>(gs_.fillAlpha);
+    paint.blend = gs_.blend;
+    sink_.image(paint);
 }
 
 // ---- marked content -----------------------------------------------------------------------

@@ -91,6 +91,11 @@ private:
     void curve(double x1, double y1, double x2, double y2, double x3, double y3, bool firstIsCurrent);
     void paintPath(bool fill, bool stroke, bool evenOdd, bool close);
     void clip(std::vector<PathPoint> points, bool evenOdd);
+    bool transparencyGroup(const Dict& form);  // its /Group is /S /Transparency
+    void setSoftMask(const Object& value);  // ExtGState /SMask: a dict, or /None
+    void endMaskGroups(uint32_t groups);     // down to this many in the current state
+    void saveForClip();  // the sink's save that the state's Q will undo, once per state
+    void endText();      // ET: glyphs shown in clipping modes take effect
 
     // Shadings and patterns (pattern_paint.cpp).
     void paintShading();                                        // sh
@@ -154,6 +159,7 @@ private:
     std::vector<PathPoint> path_;
     Point current_, subpathStart_;
     enum class PendingClip : uint8_t { None, NonZero, EvenOdd } pendingClip_ = PendingClip::None;  // W, W*
+    bool textClipPending_ = false;  // glyphs of render modes 4-7 shown since BT: they clip at ET
 
     // Shadings parsed on this page, by object: a pattern fills many paths with one shading.
     std::vector<std::pair<Ref, std::shared_ptr<const ParsedShading>>> shadings_;

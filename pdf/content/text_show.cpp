@@ -19,6 +19,9 @@ Point unitOr(Point v, Point fallback) {
     return {v.x / len, v.y / len};
 }
 
+// A graphics state alpha (already within 0..1) as the glyph record's byte.
+uint8_t alphaByte(double a) { return static_cast<uint8_t>(std::lround(a * 255)); }
+
 // Positions stay finite whatever the matrices were; a glyph with no usable direction reads
 // left to right.
 void keepFinite(Glyph& g) {
@@ -178,8 +181,13 @@ void Interpreter::emitGlyph(const FontChar& ch) {
         g.explicitSpace = ch.wordSpace || (ch.unicode.size() == 1 && ch.unicode[0] == U' ');
         const bool strokeOnly = ts.renderMode == 1 || ts.renderMode == 5;
         g.color = strokeOnly ? gs_.strokeColour : gs_.fillColour;
+        g.alpha = alphaByte(strokeOnly ? gs_.strokeAlpha : gs_.fillAlpha);
+        g.blend = gs_.blend;
         keepFinite(g);
-        if (shown()) sink_.glyph(g);  // a layer that is off keeps its glyphs' numbers, unseen
+        if (shown()) {
+            sink_.glyph(g);  // a layer that is off keeps its glyphs' numbers, unseen
+            if (ts.renderMode >= 4 && type3Depth_ == 0) textClipPending_ = true;
+        }
     }
     if (drawing_ && shown() && ts.font->type3() && ts.renderMode != 3 && ts.renderMode != 7) runType3Glyph(ch);
 
@@ -244,6 +252,8 @@ void Interpreter::emitEmptySpan(int32_t actualText) {
     g.font = gs_.text.fontIndex;
     g.renderMode = static_cast<uint8_t>(gs_.text.renderMode);
     g.color = gs_.fillColour;
+    g.alpha = alphaByte(gs_.fillAlpha);
+    g.blend = gs_.blend;
     keepFinite(g);
     if (shown()) sink_.glyph(g);
 }

@@ -23,6 +23,8 @@ struct PathPaint {
     std::vector<PathPoint> points;
     bool fill = false, stroke = false, evenOdd = false;
     uint32_t fillColor = 0, strokeColor = 0;  // 0xRRGGBB
+    float fillAlpha = 1, strokeAlpha = 1;     // constant opacity, 0 (clear) to 1 (opaque)
+    BlendMode blend = BlendMode::Normal;
     float lineWidth = 1;                      // in display points
     // Stroke style. dash holds on/off lengths in display points (an odd count repeats once
     // more to pair up); empty is a solid line. Every length is finite and >= 0, not all zero.
@@ -40,10 +42,34 @@ struct ImagePaint {
     float m[6];                  // maps the unit square (0,0)-(1,1), y up in image space, to display space
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;    // width*height*3 bytes, top row first, or empty
-    std::vector<uint8_t> alpha;  // width*height bytes (255 opaque) for stencil masks; empty = opaque
+    // width*height bytes of opacity (255 opaque): 0 or 255 for stencil masks, any value from
+    // an image's soft mask (/SMask); empty = opaque.
+    std::vector<uint8_t> alpha;
+    float opacity = 1;           // constant opacity (the fill alpha, /ca) over the whole image
+    BlendMode blend = BlendMode::Normal;
     std::string filter;          // e.g. "DCTDecode" when the raw data is a JPEG the platform can decode
     std::string encoded;         // the raw JPEG bytes when filter == "DCTDecode"
     uint64_t source = 0;         // the image object (number << 16 | generation), for caches; 0 = inline
+};
+
+// A transparency group (a form XObject with /Group << /S /Transparency >>): what its content
+// paints is laid over the page as one, at `alpha` under `blend`; inside, paints start from
+// alpha 1 and Normal again.
+struct GroupPaint {
+    float alpha = 1;
+    BlendMode blend = BlendMode::Normal;
+    bool isolated = false, knockout = false;  // /I and /K
+    bool masked = false;  // its opacity is also the soft mask whose run just ended (endMask)
+};
+
+// A soft mask from the graphics state (/SMask in an ExtGState): its group's content arrives
+// as a run of its own between beginMask and endMask, painted over `backdrop`; the mask is the
+// luminosity of what results (or, for /Alpha, where it painted at all). The content it masks
+// then comes as a group with `masked` set, until the graphics state is restored or the mask
+// replaced.
+struct MaskPaint {
+    bool luminosity = true;      // /S /Luminosity; false for /Alpha
+    uint32_t backdrop = 0;       // /BC as 0xRRGGBB (black when absent)
 };
 
 // A shading (ISO 32000-1 8.7.4.5) evaluated once and shared, immutable, by the paints that use it.
@@ -91,9 +117,13 @@ struct ShadingPaint {
 // save(). save() is sent only where a clip is about to be set inside a q (or a form, a glyph
 // procedure) that will end, so a page without clips sends none of the three; saves and
 // restores balance within each page run, and their nesting is bounded by the interpreter's
-// graphics state depth. Clipping by text (render modes 4-7) is not reported. A clip with
+// graphics state depth. A clip with
 // `stroke` set clips to the outline its stroke would paint (line width and style as a path's):
 // a path stroked with a pattern is a pattern painted inside that outline.
+// Clipping by text: glyphs shown in render modes 4-7 are sent as glyphs
+// as they come; at the end of their text object (ET) textClip() says that the shapes of those
+// glyphs, all those sent since the previous textClip() (or the page run's start), now narrow
+// the clip as clip() does, after a save() like a path clip's.
 //
 // Content in an optional content group that is off (/OC marked content, XObjects with /OC)
 // is not sent to a drawing sink at all, glyphs included; its clips still are. The text pass
@@ -111,6 +141,13 @@ public:
     virtual void save() {}
     virtual void restore() {}
     virtual void clip(const PathPaint&) {}
+    virtual void textClip() {}
+    // Around a transparency group's content; balanced within each page run, with the clip
+    // events inside balanced too, and nested no deeper than forms are.
+    virtual void beginGroup(const GroupPaint&) {}
+    virtual void endGroup() {}
+    virtual void beginMask(const MaskPaint&) {}
+    virtual void endMask() {}
 };
 
 }  // namespace pdf

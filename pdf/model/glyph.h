@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "blend_mode.h"
+
 namespace pdf {
 
 struct Glyph {
@@ -23,6 +25,8 @@ struct Glyph {
     uint8_t renderMode = 0;   // Tr: 3 is invisible, 7 clip only
     bool vertical = false;    // writing mode 1
     bool explicitSpace = false; // the glyph's own code is a space (code 32 or maps to U+0020)
+    uint8_t alpha = 255;      // constant opacity of its paint (/ca, or /CA when only stroked), 255 opaque
+    BlendMode blend = BlendMode::Normal;
     uint32_t color = 0;       // fill colour, 0xRRGGBB
 };
 

@@ -63,6 +63,19 @@ public:
     void clip(const pdf::PathPaint& p) override { keepPath(PageDrawing::Clip, p); }
     void save() override { mark(PageDrawing::Save); }
     void restore() override { mark(PageDrawing::Restore); }
+    void textClip() override { mark(PageDrawing::TextClip); }
+    void beginGroup(const pdf::GroupPaint& g) override {
+        out_.order.push_back({PageDrawing::BeginGroup, unsigned(out_.groups.size())});
+        out_.bytes += sizeof(PageDrawing::Item) + sizeof(g);
+        out_.groups.push_back(g);
+    }
+    void endGroup() override { mark(PageDrawing::EndGroup); }
+    void beginMask(const pdf::MaskPaint& m) override {
+        out_.order.push_back({PageDrawing::BeginMask, unsigned(out_.masks.size())});
+        out_.bytes += sizeof(PageDrawing::Item) + sizeof(m);
+        out_.masks.push_back(m);
+    }
+    void endMask() override { mark(PageDrawing::EndMask); }
     void image(const pdf::ImagePaint& i) override {
         out_.order.push_back({PageDrawing::Image, unsigned(out_.images.size())});
         out_.bytes += sizeof(i) + i.rgb.size() + i.encoded.size();

@@ -15,14 +15,18 @@ struct DrawnGlyph {
 };
 
 struct PageDrawing {
-    // Save, Restore and Clip are the sink's clip events (see pdf/model/draw.h); a Clip's index
-    // is into paths, like a Path's.
-    enum Kind : unsigned char { Glyph, Path, Image, Save, Restore, Clip, Shading };
+    // Save, Restore, Clip and TextClip are the sink's clip events (see pdf/model/draw.h); a
+    // Clip's index is into paths, like a Path's. BeginGroup's index is into groups, BeginMask's
+    // into masks, Shading's into shadings.
+    enum Kind : unsigned char { Glyph, Path, Image, Save, Restore, Clip, TextClip, BeginGroup, EndGroup, BeginMask,
+                                EndMask, Shading };
     struct Item { Kind kind; unsigned index; };
     std::vector<Item> order;            // content order
     std::vector<DrawnGlyph> glyphs;
     std::vector<pdf::PathPaint> paths;  // painted paths and clip paths
     std::vector<pdf::ImagePaint> images;
+    std::vector<pdf::GroupPaint> groups;
+    std::vector<pdf::MaskPaint> masks;
     std::vector<pdf::ShadingPaint> shadings;  // each shares its evaluated shading with the engine's paint
     std::size_t bytes = 0;              // rough memory held, for the cache's budget
 };

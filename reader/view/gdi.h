@@ -71,6 +71,18 @@ private:
     HDC dc_;
 };
 
+// The header of an uncompressed DIB of width x height pixels of `bits` each, top row first.
+inline BITMAPINFO topDownDib(int width, int height, WORD bits) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = bits;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
 inline COLORREF toColorRef(unsigned rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 }  // namespace reader

@@ -38,7 +38,10 @@ struct ScreenImage {
     int width = 0, height = 0;
     std::vector<unsigned char> bgr;
     std::vector<unsigned char> andMask;
-    std::size_t bytes() const { return bgr.size() + andMask.size() + sizeof(ScreenImage); }
+    // Opacity per pixel (width*height bytes, top row first, 255 opaque) from a soft mask;
+    // empty when the image is opaque or a stencil.
+    std::vector<unsigned char> alpha;
+    std::size_t bytes() const { return bgr.size() + andMask.size() + alpha.size() + sizeof(ScreenImage); }
 };
 
 class ImageCache {

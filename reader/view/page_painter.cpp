@@ -1,11 +1,14 @@
 #include "view/page_painter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "view/gdi.h"
+#include "view/image_transform.h"
+#include "view/layer.h"
 #include "view/screen_image.h"
 
 namespace reader {
@@ -22,6 +25,12 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kMaxStyleEntries = 16;
 // Longest dash or gap in pixels: beyond this a pattern is a solid line on any screen or paper.
 constexpr long kMaxDashPx = 1L << 20;
+// Characters one glyph record holds at most for sizing its box when drawn faded (ligatures
+// and ActualText give a few; more is damage and the box stays bounded).
+constexpr std::size_t kMaxFadedGlyphChars = 8;
+// Transparency groups composited at once, nested; deeper ones are drawn plainly. Each holds
+// up to kMaxLayerPixels of the page, so this bounds the memory they take (64 MB).
+constexpr std::size_t kMaxGroupLayers = 4;
 // Clip states kept by SaveDC at once; the engine keeps far fewer, this guards the DC.
 constexpr std::size_t kMaxSavedClips = 2048;
 // Pixels of one shading's bitmap (16 MB of BGRA): a larger area is rasterised coarser and
@@ -30,17 +39,50 @@ constexpr double kMaxShadingPixels = 4u << 20;
 
 float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
 
-// The pen's dash lengths in device pixels (each at least one), or none for a solid line.
+// The pen's dash lengths in device pixels (each of the pattern's at least one), or none for a
+// solid line. A pen's pattern always starts with a dash at its first entry, so the phase is
+// honoured by rotating the pattern: the entry the phase falls in is split in two, its rest
+// first and what the phase consumed last, with a zero-length entry keeping dashes and gaps alternate.
 std::vector<DWORD> dashStyle(const pdf::PathPaint& pp, float scale) {
     std::vector<DWORD> out;
     if (pp.dash.empty()) return out;
-    // An odd pattern is one on/off cycle when said twice.
+    // An odd pattern is one on/off cycle when said twice; two entries stay free for the split.
     const std::size_t n = pp.dash.size() % 2 ? pp.dash.size() * 2 : pp.dash.size();
-    for (std::size_t i = 0; i < n && out.size() < kMaxStyleEntries; ++i) {
-        const float px = pp.dash[i % pp.dash.size()] * scale;
-        out.push_back(DWORD(std::isfinite(px) ? std::clamp(std::lround(px), 1L, kMaxDashPx) : 1L));
+    std::vector<double> len;
+    for (std::size_t i = 0; i < n && len.size() + 2 < kMaxStyleEntries; ++i) {
+        const double px = double(pp.dash[i % pp.dash.size()]) * scale;
+        len.push_back(std::isfinite(px) ? std::clamp(double(std::lround(px)), 1.0, double(kMaxDashPx)) : 1.0);
     }
-    if (out.size() % 2) out.pop_back();
+    if (len.size() % 2) len.pop_back();
+    double total = 0;
+    for (double l : len) total += l;
+    double phase = std::fmod(double(pp.dashPhase) * scale, total);
+    if (!std::isfinite(phase)) phase = 0;
+    if (phase < 0) phase += total;
+    std::size_t first = 0;
+    while (first < len.size() && phase >= len[first]) phase -= len[first++];
+    first %= len.size();
+    double consumed = std::round(phase);
+    if (consumed >= len[first]) {  // rounds to the entry's end: start at the next one whole
+        first = (first + 1) % len.size();
+        consumed = 0;
+    }
+    const bool inGap = first % 2 == 1;
+    if (consumed > 0 && inGap) out.push_back(0);  // no dash before the rest of the gap
+    out.push_back(DWORD(len[first] - consumed));
+    for (std::size_t k = 1; k < len.size(); ++k) out.push_back(DWORD(len[(first + k) % len.size()]));
+    if (consumed > 0) {
+        if (inGap) {
+            out.push_back(DWORD(consumed));
+        } else {
+            out.push_back(DWORD(consumed));
+            out.push_back(0);  // the dash's two pieces meet
+        }
+    } else if (inGap) {
+        // Starting at a whole gap: the pen needs a dash first, so it is one of zero length.
+        out.insert(out.begin(), 0);
+        out.push_back(0);
+    }
     return out;
 }
 
@@ -67,13 +109,105 @@ void PagePainter::paint(const PageDrawing& d) {
     SavedDc page(dc_);         // clips and the miter limit end with the page
     std::vector<int> saved;    // SaveDC levels of the page's clip states, innermost last
     std::size_t unsaved = 0;   // saves past kMaxSavedClips, matched by the next restores
+    std::vector<const DrawnGlyph*> clipGlyphs;  // shown in render modes 4-7 since the last text clip
+    // Open transparency groups, innermost last: the page's pixels kept at their start (none
+    // when drawn plainly) and the group.
+    struct OpenGroup {
+        std::unique_ptr<Backdrop> kept;
+        const pdf::GroupPaint* group;
+        PixelArea outerIsolated;  // isolated_ outside it
+        std::vector<uint8_t> mask;  // its soft mask over the kept rectangle, or empty
+    };
+    std::vector<OpenGroup> groups;
+    // A soft mask being drawn: the page kept under it, the backdrop it was drawn over, and
+    // the finished mask waiting for its group.
+    std::size_t maskDepth = 0;
+    std::unique_ptr<Backdrop> maskMade;
+    std::unique_ptr<DeviceLayer> maskFilled;
+    bool maskLuminosity = true;
+    std::vector<uint8_t> pendingMask;
+    RECT pendingRect = {};
+    std::size_t layers = 0;  // of those, the ones holding pixels
     for (const PageDrawing::Item& item : d.order) {
         switch (item.kind) {
-        case PageDrawing::Glyph: glyph(d.glyphs[item.index]); break;
+        case PageDrawing::Glyph:
+            glyph(d.glyphs[item.index]);
+            if (d.glyphs[item.index].glyph.renderMode >= 4) clipGlyphs.push_back(&d.glyphs[item.index]);
+            break;
         case PageDrawing::Path: path(d.paths[item.index]); break;
         case PageDrawing::Image: image(d.images[item.index]); break;
         case PageDrawing::Shading: shading(d.shadings[item.index]); break;
         case PageDrawing::Clip: clip(d.paths[item.index]); break;
+        case PageDrawing::TextClip:
+            textClip(clipGlyphs);
+            clipGlyphs.clear();
+            break;
+        case PageDrawing::BeginGroup: {
+            // A group that changes nothing by itself, or one nested past the cap, is drawn plainly;
+            // an isolated one keeps its start, for the blend modes inside (knockout is not done).
+            const pdf::GroupPaint& g = d.groups[item.index];
+            const bool masked = g.masked && !pendingMask.empty();
+            const bool plain = (!g.isolated && !masked && g.alpha >= 1 && g.blend == pdf::BlendMode::Normal) ||
+                               layers >= kMaxGroupLayers;
+            RECT all;
+            std::unique_ptr<Backdrop> kept;
+            if (!plain && GetClipBox(dc_, &all) != ERROR) {
+                kept = std::make_unique<Backdrop>(dc_, all);
+                if (!kept->ok()) kept.reset();
+            }
+            // The mask was taken over the same clip box, just before.
+            if (kept) {
+                const RECT keptRect = kept->rect();
+                if (masked && !EqualRect(&pendingRect, &keptRect)) pendingMask.clear();
+            }
+            layers += kept != nullptr;
+            groups.push_back({std::move(kept), &g, isolated_, masked ? std::move(pendingMask) : std::vector<uint8_t>()});
+            pendingMask.clear();
+            if (g.isolated) isolated_ = groups.back().kept ? groups.back().kept->area() : PixelArea{};
+            break;
+        }
+        case PageDrawing::EndGroup:
+            if (!groups.empty()) {
+                OpenGroup& open = groups.back();
+                isolated_ = open.outerIsolated;
+                if (open.kept) {
+                    open.kept->composite(open.group->alpha, open.group->blend, &isolated_,
+                                         open.mask.empty() ? nullptr : &open.mask);
+                    --layers;
+                }
+                groups.pop_back();
+            }
+            break;
+        case PageDrawing::BeginMask:
+            // Only an outermost mask is made; one begun inside another's content is drawn into it.
+            if (maskDepth++ == 0 && layers < kMaxGroupLayers) {
+                RECT all;
+                if (GetClipBox(dc_, &all) != ERROR) {
+                    maskMade = std::make_unique<Backdrop>(dc_, all);
+                    if (maskMade->ok()) {
+                        maskLuminosity = d.masks[item.index].luminosity;
+                        const RECT r = maskMade->rect();
+                        GdiObject<HBRUSH> bc(CreateSolidBrush(toColorRef(d.masks[item.index].backdrop)));
+                        FillRect(dc_, &r, bc.get());
+                        maskFilled = std::make_unique<DeviceLayer>(dc_, r);
+                    } else {
+                        maskMade.reset();
+                    }
+                }
+            }
+            break;
+        case PageDrawing::EndMask:
+            if (maskDepth > 0 && --maskDepth == 0 && maskMade) {
+                DeviceLayer drawn(dc_, maskMade->rect());
+                if (drawn.ok() && maskFilled && maskFilled->ok()) {
+                    pendingMask = maskOf(drawn.area(), maskFilled->area(), maskLuminosity);
+                    pendingRect = maskMade->rect();
+                }
+                maskMade->restore();  // the mask's drawing leaves the page as it was
+                maskMade.reset();
+                maskFilled.reset();
+            }
+            break;
         case PageDrawing::Save:
             if (saved.size() < kMaxSavedClips) saved.push_back(SaveDC(dc_));
             else ++unsaved;
@@ -119,40 +253,106 @@ void PagePainter::clip(const pdf::PathPaint& cp) {
         }
         if (SelectClipPath(dc_, RGN_AND)) return;
     }
-    // A path that encloses nothing: later paints in this state are not seen at all.
+    clipToNothing();  // a path that encloses nothing: later paints in this state are not seen at all
+}
+
+void PagePainter::clipToNothing() {
     GdiObject<HRGN> none(CreateRectRgn(0, 0, 0, 0));
     ExtSelectClipRgn(dc_, none.get(), RGN_AND);
 }
 
-void PagePainter::glyph(const DrawnGlyph& dg) {
+bool PagePainter::placeGlyph(const DrawnGlyph& dg, HFONT& font, POINT& origin, int& height) {
     const pdf::Glyph& g = dg.glyph;
-    if (g.renderMode == 3 || g.renderMode == 7 || dg.text.empty()) return;  // invisible or clip-only
-    if (dg.text.size() == 1 && (dg.text[0] == L' ' || dg.text[0] < 0x20)) return;
+    if (dg.text.empty()) return false;
+    if (dg.text.size() == 1 && (dg.text[0] == L' ' || dg.text[0] < 0x20)) return false;
     const float sizePx = g.size * at_.scale;
-    if (!std::isfinite(sizePx)) return;
-    const int height = int(std::lround(sizePx));
-    if (height < kMinTextPx || height > kMaxTextPx) return;
+    if (!std::isfinite(sizePx)) return false;
+    height = int(std::lround(sizePx));
+    if (height < kMinTextPx || height > kMaxTextPx) return false;
     int escapement = int(std::lround(std::atan2(-g.dirY, g.dirX) * 1800.0 / kPi));
     if (escapement < 0) escapement += 3600;
     const FontFamily family = chooseFamily(dg.font, dg.text);
-    HFONT font = fonts_.get(family, isBold(dg.font), isItalic(dg.font), height, escapement);
+    font = fonts_.get(family, isBold(dg.font), isItalic(dg.font), height, escapement);
+    origin = map(g.x, g.y);
+    return font != nullptr;
+}
+
+void PagePainter::textClip(const std::vector<const DrawnGlyph*>& glyphs) {
+    // The glyphs' outlines in the stand-in fonts, as one path.
+    BeginPath(dc_);
+    for (const DrawnGlyph* dg : glyphs) {
+        HFONT font;
+        POINT p;
+        int height;
+        if (!placeGlyph(*dg, font, p, height)) continue;
+        Selected sel(dc_, font);
+        TextOutW(dc_, p.x, p.y, dg->text.c_str(), int(dg->text.size()));
+    }
+    EndPath(dc_);
+    SetPolyFillMode(dc_, WINDING);
+    if (SelectClipPath(dc_, RGN_AND)) return;
+    clipToNothing();  // no outline at all: later paints in this state are not seen
+}
+
+void PagePainter::glyph(const DrawnGlyph& dg) {
+    const pdf::Glyph& g = dg.glyph;
+    if (g.renderMode == 3 || g.renderMode == 7) return;  // invisible or clip-only
+    HFONT font;
+    POINT p;
+    int height;
+    if (!placeGlyph(dg, font, p, height)) return;
     Selected sel(dc_, font);
     SetTextColor(dc_, toColorRef(g.color));
-    const POINT p = map(g.x, g.y);
-    TextOutW(dc_, p.x, p.y, dg.text.c_str(), int(dg.text.size()));
+    const auto show = [&] { TextOutW(dc_, p.x, p.y, dg.text.c_str(), int(dg.text.size())); };
+    if (g.alpha == 255 && g.blend == pdf::BlendMode::Normal) {
+        show();
+        return;
+    }
+    // Turned text reaches its cell's size in any direction from the origin.
+    const int reach = height * int(std::min<std::size_t>(dg.text.size() + 1, kMaxFadedGlyphChars));
+    const RECT box = {p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, show, &isolated_);
 }
 
 void PagePainter::path(const pdf::PathPaint& pp) {
     if (!pp.fill && !pp.stroke) return;
     if (pp.points.empty()) return;
+    const bool faded = (pp.fill && pp.fillAlpha < 1) || (pp.stroke && pp.strokeAlpha < 1) ||
+                       pp.blend != pdf::BlendMode::Normal;
+    if (!faded) {
+        paintPath(pp, pp.fill, pp.stroke);
+        return;
+    }
+    // Fill and stroke each at their own alpha and blended, over the path's box widened by the stroke
+    // (and its miters).
+    RECT box = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    const auto cover = [&](float x, float y) {
+        const POINT p = map(x, y);
+        box.left = std::min(box.left, p.x); box.right = std::max(box.right, p.x + 1);
+        box.top = std::min(box.top, p.y); box.bottom = std::max(box.bottom, p.y + 1);
+    };
+    for (const pdf::PathPoint& pt : pp.points) {
+        if (pt.kind == pdf::PathPoint::Close) continue;
+        cover(pt.x, pt.y);
+        if (pt.kind == pdf::PathPoint::Curve) { cover(pt.c1x, pt.c1y); cover(pt.c2x, pt.c2y); }
+    }
+    if (box.left > box.right) return;
+    const long reach = pp.stroke ? std::lround(clampCoord(pp.lineWidth * at_.scale * std::max(1.0f, pp.miterLimit))) + 2 : 1;
+    InflateRect(&box, int(reach), int(reach));
+    if (pp.fill) paintComposited(dc_, box, pp.fillAlpha, pp.blend, [&] { paintPath(pp, true, false); }, &isolated_);
+    if (pp.stroke)
+        paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); }, &isolated_);
+}
+
+void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
     tracePath(pp);
     GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
     GdiObject<HPEN> pen;
-    if (pp.stroke) pen = strokePen(pp);
-    Selected sb(dc_, pp.fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
-    Selected sp(dc_, pp.stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
-    if (pp.fill && pp.stroke) StrokeAndFillPath(dc_);
-    else if (pp.fill) FillPath(dc_);
+    if (stroke) pen = strokePen(pp);
+    Selected sb(dc_, fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
+    Selected sp(dc_, stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
+    if (fill && stroke) StrokeAndFillPath(dc_);
+    else if (fill) FillPath(dc_);
     else StrokePath(dc_);
 }
 
@@ -160,7 +360,6 @@ GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
     LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
     const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, 1.0f, 1000.0f));
     GdiObject<HPEN> pen;
-    // The phase is not honoured: a user-style pen always starts its pattern with a dash.
     const std::vector<DWORD> dashes = dashStyle(pp, at_.scale);
     if (!dashes.empty()) {
         pen.reset(ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | penEnds(pp), width, &lb, DWORD(dashes.size()),
@@ -235,6 +434,12 @@ void PagePainter::image(const pdf::ImagePaint& im) {
     const bool quarterTurn = std::fabs(m[0]) < 1e-4f && std::fabs(m[3]) < 1e-4f;
     // Decoded once per image object and kept: repaints and scrolling reuse the bitmap.
     if (std::shared_ptr<const ScreenImage> bitmap = screenImage(im, images_, quarterTurn)) {
+        if (!(im.opacity > 0)) return;
+        // Soft masks, constant alpha and blend modes are composited by hand, from the upright bitmap.
+        if (!bitmap->alpha.empty() || im.opacity < 1 || im.blend != pdf::BlendMode::Normal) {
+            std::shared_ptr<const ScreenImage> upright = quarterTurn ? screenImage(im, images_) : bitmap;
+            if (upright && composite(*upright, m, box, im.opacity, im.blend)) return;
+        }
         BITMAPINFO bi = {};
         bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
         bi.bmiHeader.biWidth = bitmap->width;
@@ -265,7 +470,9 @@ void PagePainter::image(const pdf::ImagePaint& im) {
             const POINT top = map(m[4], m[3] + m[5]);
             const POINT bottomRight = map(m[0] + m[4], m[5]);
             blit(top.x, top.y, bottomRight.x - top.x, bottomRight.y - top.y);
-        } else {
+        } else if (!composite(*bitmap, m, box, 1.0f, pdf::BlendMode::Normal)) {
+            // Past the layer cap, or a DC that cannot be read back (a printer's): the world
+            // transform, which some GDI implementations draw unturned.
             SavedDc saved(dc_);
             SetGraphicsMode(dc_, GM_ADVANCED);
             const float s = at_.scale;
@@ -285,6 +492,20 @@ void PagePainter::image(const pdf::ImagePaint& im) {
     LineTo(dc_, box.right, box.bottom);
     MoveToEx(dc_, box.right, box.top, nullptr);
     LineTo(dc_, box.left, box.bottom);
+}
+
+bool PagePainter::composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity,
+                            pdf::BlendMode blend) {
+    RECT around = box;
+    InflateRect(&around, 1, 1);  // corners were rounded to whole pixels
+    const RECT seen = visibleRect(dc_, around);
+    if (IsRectEmpty(&seen)) return true;  // all clipped away
+    DeviceLayer layer(dc_, seen);
+    if (!layer.ok()) return false;
+    const double s = at_.scale;
+    const DeviceMatrix dm = {s * m[0], s * m[1], s * m[2], s * m[3], at_.originX + s * m[4], at_.originY + s * m[5]};
+    if (drawTransformed(bitmap, dm, layer.area(), opacity, blend)) layer.putBack();
+    return true;
 }
 
 void PagePainter::tintGlyphs(const PageDrawing& d, COLORREF tint) {

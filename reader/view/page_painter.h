@@ -7,6 +7,7 @@
 #include "view/gdi.h"
 #include "view/font_cache.h"
 #include "view/image_cache.h"
+#include "view/image_transform.h"
 
 namespace reader {
 
@@ -29,12 +30,26 @@ public:
 private:
     void glyph(const DrawnGlyph& g);
     void path(const pdf::PathPaint& p);
+    void paintPath(const pdf::PathPaint& p, bool fill, bool stroke);  // opaque
     void clip(const pdf::PathPaint& p);
+    // Narrows the clip to the outlines of `glyphs` (shown in render modes 4-7) in the stand-in fonts.
+    void textClip(const std::vector<const DrawnGlyph*>& glyphs);
+    void clipToNothing();  // a clip path that encloses nothing
+    // The stand-in font and device origin a glyph is drawn with; false when it is not drawn
+    // (a blank, or a size too small to read or too large to be text).
+    bool placeGlyph(const DrawnGlyph& g, HFONT& font, POINT& origin, int& height);
     void tracePath(const pdf::PathPaint& p);  // as the DC's current path
     void image(const pdf::ImagePaint& i);
+    // Draws `bitmap` through the image matrix `m` by hand, at `opacity` and blended, into a copy
+    // of `box` (device pixels) and blits it back; false when no layer can be made (too large,
+    // unreadable DC).
+    bool composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity, pdf::BlendMode blend);
     void shading(const pdf::ShadingPaint& s);
     GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
     POINT map(float x, float y) const;
+
+    // The pixels at the start of the innermost isolated group being drawn (null pixels: none).
+    PixelArea isolated_ = {};
 
     HDC dc_;
     FontCache& fonts_;

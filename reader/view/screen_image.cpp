@@ -19,6 +19,23 @@ constexpr std::size_t kMaxJpegBytes = 64u << 20;
 
 std::size_t strideOf(int width) { return (std::size_t(width) * 3 + 3) & ~std::size_t(3); }
 
+// The image's per-pixel opacity holds values between clear and opaque: a soft mask, which needs
+// compositing, rather than a stencil that GDI's AND and OR can draw.
+bool softAlpha(const pdf::ImagePaint& image) {
+    return std::any_of(image.alpha.begin(), image.alpha.end(), [](unsigned char a) { return a != 0 && a != 255; });
+}
+
+// The image's opacity resampled (nearest sample) to a bitmap of width x height.
+std::vector<unsigned char> resampledAlpha(const pdf::ImagePaint& image, int width, int height) {
+    std::vector<unsigned char> out(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const std::size_t sy = std::size_t((long long)y * image.height / height);
+        for (int x = 0; x < width; ++x)
+            out[std::size_t(y) * width + x] = image.alpha[sy * image.width + std::size_t((long long)x * image.width / width)];
+    }
+    return out;
+}
+
 bool sizeAllowed(const pdf::ImagePaint& image) {
     return image.width > 0 && image.height > 0 && (long long)image.width * image.height <= kMaxScreenImagePixels;
 }
@@ -48,7 +65,9 @@ bool bitmapFromRgb(const pdf::ImagePaint& image, ScreenImage& out) {
     if (image.rgb.empty() || !sizeAllowed(image)) return false;
     const std::size_t pixels = std::size_t(image.width) * image.height;
     if (image.rgb.size() < pixels * 3) return false;
-    const bool masked = image.alpha.size() >= pixels;
+    const bool soft = image.alpha.size() >= pixels && softAlpha(image);
+    const bool masked = image.alpha.size() >= pixels && !soft;
+    if (soft) out.alpha.assign(image.alpha.begin(), image.alpha.begin() + pixels);
     const std::size_t stride = strideOf(image.width);
     out.width = image.width;
     out.height = image.height;
@@ -150,6 +169,7 @@ bool bitmapFromJpeg(const pdf::ImagePaint& image, ScreenImage& out) {
     out.width = width;
     out.height = height;
     out.bgr.assign(static_cast<const unsigned char*>(bits), static_cast<const unsigned char*>(bits) + size);
+    if (image.alpha.size() >= std::size_t(image.width) * image.height) out.alpha = resampledAlpha(image, width, height);
     return true;
 }
 
@@ -166,6 +186,12 @@ ScreenImage transposed(const ScreenImage& in) {
     };
     turn(in.bgr, out.bgr);
     if (!in.andMask.empty()) turn(in.andMask, out.andMask);
+    if (!in.alpha.empty()) {
+        out.alpha.resize(in.alpha.size());
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                out.alpha[std::size_t(y) * out.width + x] = in.alpha[std::size_t(in.height - 1 - x) * in.width + y];
+    }
     return out;
 }
 

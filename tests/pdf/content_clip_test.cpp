@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "draw_recorder.h"
+#include "fixtures/content/test_fonts.h"
 #include "pdf_builder.h"
 
 namespace {
@@ -35,7 +36,7 @@ TEST(ContentClip, EventsInContentOrder) {
         {"q 1 1 5 5 re W n 0 0 1 1 re f", "save clip path restore"},
         // W with no path, or a W that n does not follow at once, sets nothing.
         {"W n 0 0 1 1 re f", "path"},
-        // Text clipping is not reported; the glyph-less text object leaves no event.
+        // A text object in a clipping mode that shows no glyph leaves no event.
         {"BT 7 Tr ET 0 0 1 1 re f", "path"},
         // An unbalanced Q does not undo a clip made outside the form or q it ends.
         {"1 1 5 5 re W n Q Q 0 0 1 1 re f", "save clip path restore"},
@@ -45,6 +46,38 @@ TEST(ContentClip, EventsInContentOrder) {
         EXPECT_EQ(d->rec.events, c.events) << c.content;
         EXPECT_EQ(d->rec.depth, 0) << c.content;
     }
+}
+
+TEST(ContentClip, GlyphsInClippingModesClipAtTheEndOfTheirTextObject) {
+    struct Case {
+        const char* content;
+        const char* events;
+    } cases[] = {
+        {"BT 0 Tr (a) Tj ET", "glyph"},
+        {"BT 3 Tr (a) Tj ET", "glyph"},
+        {"BT 4 Tr (a) Tj ET 0 0 1 1 re f", "glyph save textclip path restore"},
+        {"BT 7 Tr (ab) Tj ET", "glyph glyph save textclip restore"},
+        // Modes may change within the object: one clip at ET, of the glyphs in clipping modes.
+        {"BT 5 Tr (a) Tj 0 Tr (b) Tj ET", "glyph glyph save textclip restore"},
+        // Inside q the clip ends with Q; beside a path clip at the same level, one save.
+        {"q BT 6 Tr (a) Tj ET Q 0 0 1 1 re f", "glyph save textclip restore path"},
+        {"q 1 1 5 5 re W n BT 7 Tr (a) Tj ET Q", "save clip glyph textclip restore"},
+        // Each text object clips by its own glyphs.
+        {"BT 7 Tr (a) Tj ET BT 7 Tr (b) Tj ET", "glyph save textclip glyph textclip restore"},
+    };
+    for (const auto& c : cases) {
+        auto d = drawContent(std::string("BT /F1 10 Tf ET ") + c.content, "<< /Font << /F1 1 0 R >> >>",
+                             {pdftest::helvetica()});
+        EXPECT_EQ(d->rec.events, c.events) << c.content;
+    }
+}
+
+TEST(ContentClip, GlyphProcedureTextDoesNotEndTheTextClip) {
+    // The procedure has a text object of its own; the clip of the outer one still comes at its ET.
+    auto d = drawContent("BT /T3 10 Tf 4 Tr (a) Tj ET", "<< /Font << /T3 1 0 R /F1 3 0 R >> >>",
+                         {pdftest::kType3, stream("", "0 0 m 1000 0 l 1000 1000 l f BT /F1 1 Tf (zz) Tj ET"),
+                          pdftest::helvetica()});
+    EXPECT_EQ(d->rec.events, "glyph path save textclip restore");
 }
 
 TEST(ContentClip, PathInDisplaySpaceWithItsRule) {

@@ -203,11 +203,8 @@ TEST(ContentDraw, ImagesAndPathsAreNotProducedForText) {
     EXPECT_TRUE(opened.value->pageContent(0).glyphs.empty());
 }
 
-// A Type 3 font whose glyph "a" is a filled triangle one em wide.
-const std::string kType3 =
-    "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
-    "/CharProcs << /a 2 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 "
-    "/LastChar 97 /Widths [1000] >>";
+// The Type 3 font of test_fonts.h; each test gives its glyph "a" a procedure.
+using pdftest::kType3;
 
 TEST(ContentType3, GlyphProcedurePaintsThroughTheFontMatrix) {
     auto d = drawContent("BT /T3 10 Tf 10 20 Td (a) Tj ET", "<< /Font << /T3 1 0 R >> >>",

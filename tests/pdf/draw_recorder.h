@@ -1,5 +1,5 @@
 // A drawing sink for tests: keeps what arrives and a log of the events in content order
-// ("path clip save restore glyph image shading", space separated).
+// ("path clip textclip save restore glyph image shading group endgroup mask endmask", space separated).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@ struct DrawRecorder : pdf::ContentSink {
     std::vector<pdf::Glyph> glyphs;
     std::vector<pdf::PathPaint> paths, clips;
     std::vector<pdf::ImagePaint> images;
+    std::vector<pdf::GroupPaint> groups;
+    std::vector<pdf::MaskPaint> masks;
     std::vector<pdf::ShadingPaint> shadings;
     std::string events;
     int depth = 0, maxDepth = 0;  // saves in force
@@ -27,6 +29,11 @@ struct DrawRecorder : pdf::ContentSink {
     void image(const pdf::ImagePaint& i) override { images.push_back(i); log("image"); }
     void shading(const pdf::ShadingPaint& s) override { shadings.push_back(s); log("shading"); }
     void clip(const pdf::PathPaint& p) override { clips.push_back(p); log("clip"); }
+    void textClip() override { log("textclip"); }
+    void beginGroup(const pdf::GroupPaint& g) override { groups.push_back(g); log("group"); }
+    void endGroup() override { log("endgroup"); }
+    void beginMask(const pdf::MaskPaint& m) override { masks.push_back(m); log("mask"); }
+    void endMask() override { log("endmask"); }
     void save() override {
         maxDepth = std::max(maxDepth, ++depth);
         log("save");

@@ -67,6 +67,21 @@ private:
     uint32_t* bits_ = nullptr;
 };
 
+// A point of the page (PDF user space) and the colour expected there, each channel within margin.
+struct Spot {
+    float x, y;
+    COLORREF colour;
+    const char* what;
+    int margin = 2;
+};
+
+void expectSpots(const PageBitmap& page, std::initializer_list<Spot> spots) {
+    for (const Spot& s : spots) {
+        SCOPED_TRACE(s.what);
+        expectColourNear(page.at(s.x, s.y), s.colour, s.margin);
+    }
+}
+
 }  // namespace
 
 TEST(Painter, ClipsOnABitmap) {
@@ -98,6 +113,83 @@ TEST(Painter, DashesOnABitmap) {
     EXPECT_LT(dark, 226 * 2 / 3);
     page.darkAlongRow(300, 80, 532, &runs);
     EXPECT_EQ(runs, 1);
+}
+
+TEST(Painter, ImagesTurnedAndSkewed) {
+    PageBitmap page("transform.pdf");
+    ASSERT_TRUE(page.ok());
+    // Sample centres of each image's pixels, mapped by its matrix by hand (see make_fixtures.py).
+    constexpr int kJpegMargin = 40;  // JPEG is lossy
+    expectSpots(page, {
+        {103.4f, 533.1f, RGB(255, 0, 0), "turned image, top left"},
+        {160, 589.7f, RGB(0, 255, 0), "turned image, top right"},
+        {160, 476.6f, RGB(0, 0, 255), "turned image, bottom left"},
+        {216.6f, 533.1f, RGB(255, 255, 0), "turned image, bottom right"},
+        {70, 440, RGB(255, 255, 255), "inside the turned image's box, outside the image"},
+        {393.4f, 533.1f, RGB(0, 153, 0), "turned mask, top left paints"},
+        {450, 589.7f, RGB(255, 255, 255), "turned mask, top right shows the page"},
+        {506.6f, 533.1f, RGB(0, 153, 0), "turned mask, bottom right paints"},
+        {131.7f, 184.9f, RGB(255, 0, 0), "turned JPEG, left half", kJpegMargin},
+        {160, 269.7f, RGB(0, 255, 0), "turned JPEG, top right", kJpegMargin},
+        {216.6f, 213.1f, RGB(0, 0, 255), "turned JPEG, bottom right", kJpegMargin},
+        {450, 220, RGB(255, 0, 0), "skewed image, top left"},
+        {490, 140, RGB(255, 255, 0), "skewed image, bottom right"},
+        {360, 250, RGB(255, 255, 255), "left of the skewed image's slanted side"},
+    });
+}
+
+TEST(Painter, ConstantAlphaSoftMasksBlendModesGroupsAndMasks) {
+    PageBitmap page("alpha.pdf");
+    ASSERT_TRUE(page.ok());
+    expectSpots(page, {
+        {172, 550, RGB(255, 128, 128), "red fill at alpha 0.5"},
+        {420, 550, RGB(128, 128, 255), "blue stroke at alpha 0.5"},
+        {420, 565, RGB(255, 255, 255), "beyond the stroke's width"},
+        {122, 350, RGB(128, 127, 0), "red image pixel at soft mask 0x80 over green"},
+        {222, 350, RGB(255, 0, 0), "red image pixel at soft mask 0xFF"},
+        {420, 350, RGB(128, 128, 255), "blue image at alpha 0.5"},
+        {122, 200, RGB(0, 255, 0), "cyan multiplied over yellow"},
+        {222, 200, RGB(255, 255, 255), "blue by difference over yellow"},
+        {340, 200, RGB(255, 128, 128), "group at alpha 0.5, one rectangle"},
+        {420, 200, RGB(255, 128, 128), "group at alpha 0.5, both rectangles: alpha applies once"},
+        {370, 70, RGB(0, 0, 255), "multiplied inside an isolated group: nothing under it there"},
+        {470, 70, RGB(0, 0, 0), "multiplied inside a non-isolated group: with the yellow page"},
+        {122, 70, RGB(255, 0, 0), "red under a white soft mask"},
+        {222, 70, RGB(255, 127, 127), "red under a mid grey soft mask"},
+        {300, 70, RGB(255, 255, 255), "the soft mask's own drawing leaves no trace"},
+    });
+}
+
+TEST(Painter, DashPhaseRotatesThePattern) {
+    PageBitmap page("dash_phase.pdf");
+    ASSERT_TRUE(page.ok());
+    // [20 20] from x=72: phase 10 starts with the last 10 pt of a dash, phase 30 with the last
+    // 10 pt of a gap.
+    const COLORREF ink = RGB(0, 0, 0), paper = RGB(255, 255, 255);
+    expectSpots(page, {
+        {74, 400, ink, "phase 10: rest of the first dash"},
+        {87, 400, paper, "phase 10: first gap"},
+        {107, 400, ink, "phase 10: second dash"},
+        {76, 300, paper, "phase 30: rest of the first gap"},
+        {92, 300, ink, "phase 30: first dash"},
+        {112, 300, paper, "phase 30: second gap"},
+    });
+}
+
+TEST(Painter, GlyphsInClippingModeClipLaterPaints) {
+    PageBitmap page("text_clip.pdf");
+    ASSERT_TRUE(page.ok());
+    // The red page fill shows only through the letters' stems...
+    int runs = 0;
+    const int red = page.darkAlongRow(550, 72, 540, &runs);
+    EXPECT_GE(runs, 2);
+    EXPECT_GT(red, 0);
+    EXPECT_LT(red, (540 - 72) * kScale * 0.8f);
+    // ... and the clip ends with the graphics state.
+    expectSpots(page, {
+        {300, 100, RGB(255, 255, 255), "below the letters"},
+        {450, 122, RGB(0, 0, 255), "after Q"},
+    });
 }
 
 TEST(Painter, ShadingsAndPatternsOnABitmap) {

@@ -1,0 +1,28 @@
+// An image XObject's soft mask (/SMask: a grayscale image whose samples are the opacity of
+// the image's pixels), read into the image paint's alpha.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "content/matrix.h"
+#include "core/file.h"
+#include "model/draw.h"
+
+namespace pdf {
+namespace content {
+
+// Fills `paint.alpha` (resampled to the image's size, nearest sample) from the /SMask of
+// `image`'s dictionary. Nothing changes when there is none, when the paint is a stencil mask
+// or a placeholder, or when the mask cannot be decoded (then with a warning: the image is
+// drawn opaque). The mask's pixels are taken from `pixelsLeft` like any image's.
+void applySoftMask(PdfFile& file, const Dict& image, const Matrix& ctm, ImagePaint& paint, uint64_t& pixelsLeft,
+                   const std::function<void(const std::string&)>& warn);
+
+// decodeImage, then the image's own /SMask into its alpha: what the drawing pass decodes with.
+ImagePaint decodeMaskedImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
+                             const Matrix& ctm, uint64_t& pixelsLeft,
+                             const std::function<void(const std::string&)>& warn);
+
+}  // namespace content
+}  // namespace pdf

@@ -1,0 +1,13 @@
+// How a paint's colour combines with what lies under it (ISO 32000-1 11.3.5); the separable
+// modes only: the others are drawn as Normal.
+#pragma once
+#include <cstdint>
+
+namespace pdf {
+
+enum class BlendMode : uint8_t {
+    Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight,
+    Difference, Exclusion
+};
+
+}  // namespace pdf

@@ -1,0 +1,40 @@
+// The painter's separable blend modes on whole pixels: identities of each mode at black, white
+// and mid grey, and channels kept separate.
+#include <gtest/gtest.h>
+
+#include "view/blend.h"
+
+namespace {
+
+using M = pdf::BlendMode;
+
+TEST(Blend, SeparableModes) {
+    struct Case {
+        M mode;
+        uint32_t backdrop, source, result;
+        const char* what;
+    } cases[] = {
+        {M::Normal, 0x123456, 0xABCDEF, 0xABCDEF, "normal paints the source"},
+        {M::Multiply, 0xFFFFFF, 0x336699, 0x336699, "multiply on white"},
+        {M::Multiply, 0x000000, 0x336699, 0x000000, "multiply on black"},
+        {M::Screen, 0x000000, 0x336699, 0x336699, "screen on black"},
+        {M::Screen, 0xFFFFFF, 0x336699, 0xFFFFFF, "screen on white"},
+        {M::Overlay, 0x000000, 0xFFFFFF, 0x000000, "overlay keeps a black backdrop"},
+        {M::Overlay, 0xFFFFFF, 0x000000, 0xFFFFFF, "overlay keeps a white backdrop"},
+        {M::Darken, 0x204060, 0x402010, 0x202010, "darken per channel"},
+        {M::Lighten, 0x204060, 0x402010, 0x404060, "lighten per channel"},
+        {M::ColorDodge, 0x000000, 0xFFFFFF, 0x000000, "dodge keeps black"},
+        {M::ColorDodge, 0x808080, 0xFFFFFF, 0xFFFFFF, "dodge by white"},
+        {M::ColorBurn, 0xFFFFFF, 0x000000, 0xFFFFFF, "burn keeps white"},
+        {M::ColorBurn, 0x808080, 0x000000, 0x000000, "burn by black"},
+        {M::HardLight, 0x808080, 0x000000, 0x000000, "hard light by black"},
+        {M::HardLight, 0x808080, 0xFFFFFF, 0xFFFFFF, "hard light by white"},
+        {M::SoftLight, 0x000000, 0xFFFFFF, 0x000000, "soft light keeps black"},
+        {M::SoftLight, 0x404040, 0xFFFFFF, 0x808080, "soft light by white: the square root"},
+        {M::Difference, 0xFF8000, 0x0080FF, 0xFF00FF, "difference"},
+        {M::Exclusion, 0xFFFFFF, 0x00FF80, 0xFF007F, "exclusion on white inverts"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reader::blendPixel(c.mode, c.backdrop, c.source), c.result) << c.what;
+}
+
+}  // namespace
