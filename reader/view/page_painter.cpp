@@ -391,13 +391,7 @@ void PagePainter::shading(const pdf::ShadingPaint& sp) {
     const float toPixel[6] = {s, 0, 0, s, float((at_.originX - area.left) / step), float((at_.originY - area.top) / step)};
     sp.rasterise(toPixel, 0, 0, bw, bh, rgba.data());
 
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = bw;
-    bi.bmiHeader.biHeight = -bh;  // top row first
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = topDownDib(bw, bh, 32);
     uint8_t* bits = nullptr;
     GdiObject<HBITMAP> bitmap(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
     if (!bitmap || !bits) return;

@@ -22,13 +22,7 @@ public:
         reader::LoadError error;
         doc_ = reader::LoadedDocument::open(readertest::fixture(name), error);
         if (!doc_) return;
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = kWidth;
-        bi.bmiHeader.biHeight = -kHeight;  // top row first
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO bi = reader::topDownDib(kWidth, kHeight, 32);
         bitmap_.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0));
         if (!bitmap_) return;
         reader::Selected select(dc_.get(), bitmap_.get());
