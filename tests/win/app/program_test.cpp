@@ -60,11 +60,17 @@ TEST(Program, WindowLayoutCaptionsAndTabOrder) {
         }
     }
 
-    // The first tab stop, the control, has the focus once the window is active.
-    GUITHREADINFO gti{};
-    gti.cbSize = sizeof gti;
-    ASSERT_TRUE(GetGUIThreadInfo(run.ThreadId(), &gti));
-    EXPECT_TRUE(gti.hwndFocus == children[0] || IsChild(children[0], gti.hwndFocus));
+    // The first tab stop, the control, has the focus once the window is active; activation may
+    // come a moment after the window shows on a loaded machine, so it is given a few seconds.
+    auto focusOnControl = [&] {
+        GUITHREADINFO gti{};
+        gti.cbSize = sizeof gti;
+        return GetGUIThreadInfo(run.ThreadId(), &gti) &&
+               (gti.hwndFocus == children[0] || IsChild(children[0], gti.hwndFocus));
+    };
+    constexpr DWORD kFocusWaitMs = 5000;
+    for (const DWORD start = GetTickCount(); !focusOnControl() && GetTickCount() - start < kFocusWaitMs;) Sleep(20);
+    EXPECT_TRUE(focusOnControl());
 
     // Resizing moves nothing.
     SetWindowPos(form, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
