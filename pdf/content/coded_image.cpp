@@ -7,6 +7,7 @@
 #include "content/colour_space.h"
 #include "content/decode_ranges.h"
 #include "content/image_decoder.h"
+#include "content/image_filter.h"
 #include "image/codecs.h"
 
 namespace pdf {
@@ -15,14 +16,6 @@ namespace {
 
 // Components a colour space may take for a coded image (DeviceN with many inks is possible).
 constexpr int kMaxComponents = 32;
-
-// The entry `key` of the last filter's parameters (/DecodeParms may be one dict or an array).
-Object lastFilterParam(PdfFile& file, const Dict& d, const char* key) {
-    Object p = file.get(d, "DecodeParms");
-    if (p.isArray() && !p.array().empty()) p = file.resolve(p.array().back());
-    if (!p.isDict()) return Object::null();
-    return file.get(p.dict(), key);
-}
 
 // The colour space the samples are painted in: the dictionary's when it fits them, else the
 // one the codestream names or its component count implies.

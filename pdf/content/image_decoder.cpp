@@ -5,6 +5,7 @@
 #include "content/coded_image.h"
 #include "content/colour_space.h"
 #include "content/decode_ranges.h"
+#include "content/image_filter.h"
 #include "content/jbig2_image.h"
 #include "core/byte_source.h"
 
@@ -18,23 +19,11 @@ constexpr int kMaxComponents = 32;
 // would otherwise ask for half a gigabyte.
 constexpr uint64_t kMaxImageDataBytes = 64u << 20;
 
-std::string lastFilter(PdfFile& file, const Dict& d) {
-    Object f = file.get(d, "Filter");
-    if (f.isName()) return f.str();
-    if (f.isArray() && !f.array().empty()) {
-        Object last = file.resolve(f.array().back());
-        if (last.isName()) return last.str();
-    }
-    return {};
-}
-
 // The byte that stands for rows missing from the decoded data: white for CCITT images (whose
 // filter gives 1 for white unless BlackIs1), zero samples otherwise.
 char missingRowByte(PdfFile& file, const Dict& d, const std::string& filter) {
     if (filter != "CCITTFaxDecode" && filter != "CCF") return '\0';
-    Object parms = file.get(d, "DecodeParms");
-    if (parms.isArray()) parms = parms.array().empty() ? Object() : file.resolve(parms.array().back());
-    return parms.isDict() && file.get(parms.dict(), "BlackIs1").boolean() ? '\0' : '\xFF';
+    return lastFilterParam(file, d, "BlackIs1").boolean() ? '\0' : '\xFF';
 }
 
 // Reads sample `index` of a row packed at `bpc` bits per sample.

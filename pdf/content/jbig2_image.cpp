@@ -1,5 +1,6 @@
 #include "content/jbig2_image.h"
 
+#include "content/image_filter.h"
 #include "filters/jbig2/jbig2.h"
 
 namespace pdf {
@@ -8,15 +9,10 @@ namespace content {
 std::string jbig2Samples(PdfFile& file, const Object& image, int64_t width, int64_t height, uint64_t maxPixels,
                          const std::function<void(const std::string&)>& warn) {
     const Dict& d = image.dict();
-    // The filter's parameters: a dictionary, or the last entry of an array (JBIG2 ends a chain).
-    Object parms = file.get(d, "DecodeParms");
-    if (parms.isArray()) parms = parms.array().empty() ? Object() : file.resolve(parms.array().back());
     std::string globals;
-    if (parms.isDict()) {
-        Object g = file.get(parms.dict(), "JBIG2Globals");
-        if (g.isStream()) globals = file.decode(g);
-        else if (!g.isNull()) warn("JBIG2Globals is not a stream, ignored");
-    }
+    Object g = lastFilterParam(file, d, "JBIG2Globals");
+    if (g.isStream()) globals = file.decode(g);
+    else if (!g.isNull()) warn("JBIG2Globals is not a stream, ignored");
     const std::string embedded = file.decode(image);  // the bytes before the JBIG2 stage
     std::optional<jbig2::Bitmap> page = jbig2::decodeEmbedded(globals, embedded, file.limits(), maxPixels, warn);
     if (!page) return {};
