@@ -20,7 +20,8 @@ Point unitOr(Point v, Point fallback) {
 }
 
 // A graphics state alpha (already within 0..1) as the glyph record's byte.
-uint8_t alphaByte(double a) { return static_cast<uint8_t>(std::lround(a * 255)); }
+// Runs for every glyph: rounded by adding a half (a is never negative) instead of a call to lround.
+uint8_t alphaByte(double a) { return static_cast<uint8_t>(a * 255 + 0.5); }
 
 // Positions stay finite whatever the matrices were; a glyph with no usable direction reads
 // left to right.
