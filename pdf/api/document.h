@@ -15,6 +15,7 @@
 #include "../model/glyph.h"
 #include "../model/page.h"
 #include "destinations.h"
+#include "text_map.h"
 
 namespace pdf {
 
@@ -52,6 +53,8 @@ public:
 
     // Text of one page, lines ended with "\r\n".
     std::u32string pageText(int index, TextLayout layout = TextLayout::Reading);
+    // The same text as pageText(index) with the box of each character (api/text_map.h).
+    TextMap pageTextMap(int index);
     // The pages of options (the whole document by default): each page's text, one empty line
     // between two non-empty pages. progress(done, total) counts the pages of the range; it is
     // called after each page and may return false to stop.
