@@ -48,8 +48,10 @@ public:
 
     // Interprets page `index` (0-based) once for text; the result is cached.
     const PageContent& pageContent(int index);
-    // Sends the page's glyphs, paths and images to sink, in content order (not cached).
-    void drawPage(int index, ContentSink& sink);
+    // Sends the page's glyphs, paths and images to sink, in content order (not cached), and
+    // returns the names of the font resources that the glyphs' Glyph::font indexes: a view
+    // names its fonts without running the text pass as well.
+    std::vector<std::string> drawPage(int index, ContentSink& sink);
 
     // Text of one page, lines ended with "\r\n".
     std::u32string pageText(int index, TextLayout layout = TextLayout::Reading);

@@ -9,9 +9,9 @@
 
 namespace pdf {
 
-void Document::drawPage(int index, ContentSink& sink) {
+std::vector<std::string> Document::drawPage(int index, ContentSink& sink) {
     const auto& pages = impl_->pageList();
-    if (index < 0 || index >= static_cast<int>(pages.size())) return;
+    if (index < 0 || index >= static_cast<int>(pages.size())) return {};
     const PageRecord& p = pages[index];
     PdfFile& file = *impl_->file;
     const content::PageGeometry geometry = content::pageGeometry(file, p.mediaBox, p.cropBox, p.rotate);
@@ -20,6 +20,7 @@ void Document::drawPage(int index, ContentSink& sink) {
     content::Interpreter interpreter(file, impl_->fonts, sink, &content::decodeMaskedImage);
     interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
     interpreter.runAnnotations(p.dict.dict().get("Annots"), geometry.toDisplay);
+    return std::move(interpreter.fontNames());
 }
 
 }  // namespace pdf

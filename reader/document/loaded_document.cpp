@@ -51,10 +51,9 @@ HRESULT readAll(const std::wstring& path, std::string& bytes) {
 // Collects one page's drawing.
 class Recorder : public pdf::ContentSink {
 public:
-    Recorder(PageDrawing& out, const pdf::PageContent* content) : out_(out), content_(content) {}
+    explicit Recorder(PageDrawing& out) : out_(out) {}
     void glyph(const pdf::Glyph& g) override {
         DrawnGlyph d{g, toWide(g.text), {}};
-        if (content_ && g.font < content_->fonts.size()) d.font = content_->fonts[g.font];
         out_.order.push_back({PageDrawing::Glyph, unsigned(out_.glyphs.size())});
         out_.bytes += sizeof(DrawnGlyph) + d.text.size() * 2;
         out_.glyphs.push_back(std::move(d));
@@ -98,7 +97,6 @@ private:
     }
 
     PageDrawing& out_;
-    const pdf::PageContent* content_;
 };
 
 std::wstring describeOpenError(pdf::OpenError e, const std::string& detail) {
@@ -164,9 +162,14 @@ const PageDrawing& LoadedDocument::drawing(int index) {
         }
     }
     auto d = std::make_unique<PageDrawing>();
-    const pdf::PageContent& content = doc_->pageContent(index);
-    Recorder rec(*d, &content);
-    doc_->drawPage(index, rec);
+    Recorder rec(*d);
+    // One interpreter pass: the drawing pass names the fonts itself, so that drawing a page
+    // neither runs the text pass nor keeps its glyphs for the rest of the document's life.
+    const std::vector<std::string> fonts = doc_->drawPage(index, rec);
+    for (DrawnGlyph& g : d->glyphs) {
+        if (g.glyph.font < fonts.size()) g.font = fonts[g.glyph.font];
+        d->bytes += g.font.size();
+    }
     recent_.emplace_front(index, std::move(d));
     std::size_t bytes = 0;
     for (const auto& page : recent_) bytes += page.second->bytes;

@@ -180,6 +180,31 @@ TEST(DocumentLazy, DrawingRepeatedlyAddsNoWarnings) {
     EXPECT_EQ(doc->warnings().size(), warnings);
 }
 
+// The view names its fonts from the drawing pass alone: the names must be those the text pass
+// gives the same glyphs.
+TEST(DocumentLazy, DrawingNamesTheFontsOfItsGlyphs) {
+    struct Fonts : pdf::ContentSink {
+        std::vector<uint16_t> used;
+        void glyph(const pdf::Glyph& g) override { used.push_back(g.font); }
+    };
+    auto doc = openBytes(pdftest::simpleDocument(
+        {PageSpec{"BT /F1 10 Tf 10 80 Td (A) Tj /F2 10 Tf (B) Tj /F1 10 Tf (C) Tj ET", ""}},
+        "<< /Font << /F1 1 0 R /F2 2 0 R >> >>", "[0 0 200 100]", {pdftest::helvetica(), pdftest::courier()}));
+    ASSERT_TRUE(doc);
+    Fonts sink;
+    const std::vector<std::string> names = doc->drawPage(0, sink);
+    const pdf::PageContent& text = doc->pageContent(0);
+    ASSERT_EQ(sink.used.size(), 3u);
+    ASSERT_EQ(text.glyphs.size(), 3u);
+    for (std::size_t i = 0; i < sink.used.size(); ++i) {
+        ASSERT_LT(sink.used[i], names.size());
+        ASSERT_LT(text.glyphs[i].font, text.fonts.size());
+        EXPECT_EQ(names[sink.used[i]], text.fonts[text.glyphs[i].font]) << i;
+    }
+    EXPECT_NE(names[sink.used[0]], names[sink.used[1]]);
+    EXPECT_EQ(doc->drawPage(7, sink), std::vector<std::string>{});
+}
+
 // ---- document text ------------------------------------------------------------------------
 
 std::unique_ptr<pdf::Document> threePages(const char* a, const char* b, const char* c) {
