@@ -478,6 +478,9 @@ LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         clearSelection();
         links_.press(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
+    case WM_LBUTTONDBLCLK:  // a second press soon after the first, at the same place
+        links_.press(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        break;
     case WM_MOUSEMOVE: links_.move(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
     case WM_LBUTTONUP: links_.release(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
     case WM_SETCURSOR:
