@@ -54,6 +54,13 @@ std::string link(const std::string& target, const std::string& rect = "/Rect [10
     return "<< /Type /Annot /Subtype /Link " + rect + " " + target + " >>";
 }
 
+void expectRect(const pdf::Link& l, float left, float top, float right, float bottom) {
+    EXPECT_NEAR(l.left, left, kTol);
+    EXPECT_NEAR(l.top, top, kTol);
+    EXPECT_NEAR(l.right, right, kTol);
+    EXPECT_NEAR(l.bottom, bottom, kTol);
+}
+
 struct Expected {
     const char* what;
     Kind kind;
@@ -99,11 +106,7 @@ TEST(Links, TargetsOfDestinationsAndActions) {
         const pdf::Link& l = links[i];
         SCOPED_TRACE(e.what);
         EXPECT_EQ(l.kind, e.kind);
-        // [10 20 110 70] on an upright 800 pt page.
-        EXPECT_NEAR(l.left, 10, kTol);
-        EXPECT_NEAR(l.right, 110, kTol);
-        EXPECT_NEAR(l.top, 730, kTol);
-        EXPECT_NEAR(l.bottom, 780, kTol);
+        expectRect(l, 10, 730, 110, 780);  // [10 20 110 70] on an upright 800 pt page
         if (e.kind == Kind::Internal || e.kind == Kind::Remote) {
             EXPECT_EQ(l.destination.page, e.page);
         }
@@ -125,17 +128,11 @@ TEST(Links, RectanglesFollowRotationAndCropBox) {
     // Turned by 90 degrees: the user x axis runs down the display, y across it.
     const auto turned = doc->pageLinks(1);
     ASSERT_EQ(turned.size(), 1u);
-    EXPECT_NEAR(turned[0].left, 0, kTol);
-    EXPECT_NEAR(turned[0].right, 50, kTol);
-    EXPECT_NEAR(turned[0].top, 0, kTol);
-    EXPECT_NEAR(turned[0].bottom, 100, kTol);
+    expectRect(turned[0], 0, 0, 50, 100);
     // Corners given in the wrong order, measured from the crop box's top-left.
     const auto cropped = doc->pageLinks(2);
     ASSERT_EQ(cropped.size(), 1u);
-    EXPECT_NEAR(cropped[0].left, 10, kTol);
-    EXPECT_NEAR(cropped[0].right, 110, kTol);
-    EXPECT_NEAR(cropped[0].top, 50, kTol);
-    EXPECT_NEAR(cropped[0].bottom, 100, kTol);
+    expectRect(cropped[0], 10, 50, 110, 100);
     // Pages that do not exist have no links.
     EXPECT_TRUE(doc->pageLinks(-1).empty());
     EXPECT_TRUE(doc->pageLinks(3).empty());
