@@ -158,13 +158,13 @@ private:
         return resolveDestination(file_, pages_, v, out, &pageRefs_);
     }
 
-    // A file specification (7.11): a string, or a dictionary with /UF (text) or /F (bytes).
-    std::string fileName(const Object& spec) {
-        if (spec.isString()) return spec.str();
-        if (!spec.isDict()) return std::string();
-        Object uf = file_.get(spec.dict(), "UF");
+    // The file of a GoToR (ISO 32000-1 7.11): a string, or a dictionary with /UF (text) or /F (bytes).
+    std::string fileName(const Object& target) {
+        if (target.isString()) return target.str();
+        if (!target.isDict()) return std::string();
+        Object uf = file_.get(target.dict(), "UF");
         if (uf.isString() && !uf.str().empty()) return toUtf8(content::decodeTextString(uf.str()));
-        Object f = file_.get(spec.dict(), "F");
+        Object f = file_.get(target.dict(), "F");
         return f.isString() ? f.str() : std::string();
     }
 

@@ -21,7 +21,7 @@ struct Link {
     // Internal and Remote: the page and point. For Remote the file's destination resolved
     // against this document (page -1 when it cannot be), meaningful only if file is this one.
     Destination destination;
-    // Remote: the target file as written in the file specification (UTF-8, '/' separated).
+    // Remote: the target file as the action names it (UTF-8, '/' separated).
     std::string file;
     // Uri: the URI, made absolute with the catalog's /URI /Base when it has no scheme of its own.
     std::string uri;

@@ -53,21 +53,21 @@ bool uriMayOpen(const std::wstring& uri) {
     return true;
 }
 
-bool namesDocument(const std::wstring& fileSpec, const std::wstring& documentPath) {
-    if (fileSpec.empty() || documentPath.empty()) return false;
-    std::wstring spec = fileSpec;
-    for (wchar_t& c : spec)
+bool namesDocument(const std::wstring& fileName, const std::wstring& documentPath) {
+    if (fileName.empty() || documentPath.empty()) return false;
+    std::wstring name = fileName;
+    for (wchar_t& c : name)
         if (c == L'/') c = L'\\';
     std::wstring full;
-    if (spec.size() >= 2 && isAsciiLetter(spec[0]) && spec[1] == L':') {
-        full = spec;  // C:\dir\f.pdf
-    } else if (spec.size() >= 3 && spec[0] == L'\\' && isAsciiLetter(spec[1]) && spec[2] == L'\\') {
-        full = spec.substr(1, 1) + L":" + spec.substr(2);  // /C/dir/f.pdf
-    } else if (spec.size() >= 2 && spec[0] == L'\\' && spec[1] == L'\\') {
-        full = spec;  // \\server\share\f.pdf
+    if (name.size() >= 2 && isAsciiLetter(name[0]) && name[1] == L':') {
+        full = name;  // C:\dir\f.pdf
+    } else if (name.size() >= 3 && name[0] == L'\\' && isAsciiLetter(name[1]) && name[2] == L'\\') {
+        full = name.substr(1, 1) + L":" + name.substr(2);  // /C/dir/f.pdf
+    } else if (name.size() >= 2 && name[0] == L'\\' && name[1] == L'\\') {
+        full = name;  // \\server\share\f.pdf
     } else {
         const std::size_t slash = documentPath.find_last_of(L"\\/");
-        full = (slash == std::wstring::npos ? std::wstring() : documentPath.substr(0, slash + 1)) + spec;
+        full = (slash == std::wstring::npos ? std::wstring() : documentPath.substr(0, slash + 1)) + name;
     }
     std::wstring doc = documentPath;
     for (wchar_t& c : doc)

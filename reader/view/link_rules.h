@@ -19,10 +19,10 @@ std::wstring uriScheme(const std::wstring& uri);
 // program's own protocol) could start local programs or scripts.
 bool uriMayOpen(const std::wstring& uri);
 
-// Whether a remote link's file specification (ISO 32000-1 7.11.2: '/' separated, relative to
+// Whether a remote link's file name (ISO 32000-1 7.11.2: '/' separated, relative to
 // the document's folder, "/C/dir/f.pdf" for a drive) names the document opened from
 // documentPath. Compared without regard to case, as Windows file names are.
-bool namesDocument(const std::wstring& fileSpec, const std::wstring& documentPath);
+bool namesDocument(const std::wstring& fileName, const std::wstring& documentPath);
 
 // Whether the view can follow the link: an internal destination, a remote one in this same
 // document, or a URI that may be opened.

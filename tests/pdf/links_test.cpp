@@ -75,7 +75,7 @@ TEST(Links, TargetsOfDestinationsAndActions) {
             return "[" + link("/Dest [" + p(2) + " /XYZ 100 600 0]") + link("/Dest /chap") + link("/Dest (chap)") +
                    link("/A << /S /GoTo /D (chap) >>") + link("/A << /S /GoTo /D [" + p(0) + " /Fit] >>") +
                    link("/A << /S /GoToR /F (same.pdf) /D [1 /Fit] >>") +
-                   link("/A << /S /GoToR /F << /Type /Filespec /F (x.pdf) /UF (\\376\\377\\000o\\000.\\000p\\000d"
+                   link("/A << /S /GoToR /F << /F (x.pdf) /UF (\\376\\377\\000o\\000.\\000p\\000d"
                         "\\000f) >> /D (nowhere) >>") +
                    link("/A << /S /URI /URI (https://example.org/a?b=1) >>") +
                    link("/A << /S /URI /URI (docs/b.html) >>") + link("/A << /S /URI /URI (/c) >>") +

@@ -68,7 +68,7 @@ TEST(LinkRules, TheTopmostLinkUnderAPointIsHit) {
 TEST(LinkRules, RemoteFilesNamingTheOpenDocument) {
     const wchar_t* doc = L"Z:\\work\\Docs\\Manual.pdf";
     const struct {
-        const wchar_t* spec;
+        const wchar_t* name;
         bool same;
     } cases[] = {
         {L"Manual.pdf", true},  {L"manual.PDF", true},         {L"./Manual.pdf", true},
@@ -76,7 +76,7 @@ TEST(LinkRules, RemoteFilesNamingTheOpenDocument) {
         {L"Other.pdf", false},  {L"sub/Manual.pdf", false},    {L"/C/work/Docs/Manual.pdf", false},
         {L"Manual.pdf.exe", false}, {L"\\\\Z\\work\\Docs\\Manual.pdf", false}, {L"", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(reader::namesDocument(c.spec, doc), c.same) << testing::PrintToString(std::wstring(c.spec));
+    for (const auto& c : cases) EXPECT_EQ(reader::namesDocument(c.name, doc), c.same) << testing::PrintToString(std::wstring(c.name));
     EXPECT_FALSE(reader::namesDocument(L"Manual.pdf", L""));
 
     pdf::Link remote;
