@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "api/document.h"
+#include "api/destination_lookup.h"
 #include "api/document_impl.h"
 #include "content/page_geometry.h"
 #include "content/text_string.h"
@@ -141,10 +142,9 @@ bool coordinate(PdfFile& file, const Array& a, std::size_t i, double& out) {
 
 }  // namespace
 
-bool Document::namedDestination(const std::string& name, Destination& out) {
-    PdfFile& file = *impl_->file;
+Object namedDestinationValue(PdfFile& file, const std::string& name) {
     Object catalog = file.get(file.trailer(), "Root");
-    if (!catalog.isDict()) return false;
+    if (!catalog.isDict()) return Object();
 
     Object value;
     Object names = file.get(catalog.dict(), "Names");
@@ -164,16 +164,22 @@ bool Document::namedDestination(const std::string& name, Destination& out) {
                 }
         }
     }
+    return value;
+}
+
+bool resolveDestination(PdfFile& file, const std::vector<PageRecord>& pages, const Object& value,
+                        Destination& out, std::vector<Ref>* pageRefCache) {
     Object dest = destinationArray(file, value);
     if (dest.isNull() || dest.array().empty()) return false;
     const Array& a = dest.array();
 
     // The first element is the page object; remote forms give a 0-based page number instead.
-    const auto& pages = impl_->pageList();
     int index = -1;
     const Object& target = a[0];
     if (target.isRef()) {
-        const std::vector<Ref> refs = pageRefs(file, pages.size());
+        std::vector<Ref> own;
+        std::vector<Ref>& refs = pageRefCache ? *pageRefCache : own;
+        if (refs.empty()) refs = pageRefs(file, pages.size());
         for (std::size_t i = 0; i < refs.size(); ++i)
             if (refs[i] == target.ref()) {
                 index = static_cast<int>(i);
@@ -233,6 +239,11 @@ bool Document::namedDestination(const std::string& name, Destination& out) {
     }
     out = d;
     return true;
+}
+
+bool Document::namedDestination(const std::string& name, Destination& out) {
+    PdfFile& file = *impl_->file;
+    return resolveDestination(file, impl_->pageList(), namedDestinationValue(file, name), out, nullptr);
 }
 
 }  // namespace pdf

@@ -15,6 +15,7 @@
 #include "../model/glyph.h"
 #include "../model/page.h"
 #include "destinations.h"
+#include "links.h"
 #include "text_map.h"
 
 namespace pdf {
@@ -72,6 +73,10 @@ public:
     // Looks a named destination up in the catalog's /Dests and its /Names /Dests tree
     // (pdf/api/destinations.cpp); false when the name or its page cannot be found.
     bool namedDestination(const std::string& name, Destination& out);
+
+    // The link annotations of page `index`, in /Annots order (later ones lie on top); damaged
+    // entries are skipped with a warning (pdf/api/links.cpp). Not cached.
+    std::vector<Link> pageLinks(int index);
 
     struct Impl;
 private:

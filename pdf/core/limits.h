@@ -19,6 +19,9 @@ struct Limits {
     std::size_t maxOperatorsPerPage = 20u << 20;// content operators interpreted per page
     std::size_t maxGlyphsPerPage = 4u << 20;    // glyph records kept per page
     int maxPages = 1 << 20;                     // pages collected from the page tree
+    // Entries of one page's /Annots looked at for links: a dense index page has a few hundred;
+    // each may resolve a destination, so a hostile array must not cost minutes.
+    std::size_t maxAnnotationsPerPage = 4096;
     int maxFilterChain = 8;                     // filters applied to one stream
     // Image pixels one page's drawing decodes: a form that draws a large image thousands of
     // times must not take minutes; beyond it images are shown as placeholder boxes.

@@ -101,6 +101,7 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     historyPos_ = 0;
     fonts_.clear();
     images_.clear();
+    links_.setDocument(doc);
     relayout();
 }
 
@@ -475,7 +476,21 @@ LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
         SetFocus(hwnd_);
         clearSelection();
+        links_.press(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
+    case WM_LBUTTONDBLCLK:  // a second press soon after the first, at the same place
+        links_.press(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        break;
+    case WM_MOUSEMOVE: links_.move(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
+    case WM_LBUTTONUP: links_.release(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lp) == HTCLIENT) {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(hwnd_, &p);
+            if (links_.setCursor(p)) return TRUE;
+        }
+        break;
     case WM_SETFOCUS: host_.viewFocused(); return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:

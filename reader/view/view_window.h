@@ -10,6 +10,7 @@
 #include "view/font_cache.h"
 #include "view/image_cache.h"
 #include "view/layout.h"
+#include "view/link_handler.h"
 #include "view/page_painter.h"
 
 namespace reader {
@@ -78,6 +79,9 @@ public:
 
     int scrollY() const { return scrollY_; }
     int scrollX() const { return scrollX_; }
+    // The shown page under a client point and the point on it, in points from the page's
+    // top-left (view/view_page_point.cpp); false off the pages.
+    bool pointOnPage(POINT client, int& page, float& x, float& y) const;
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
@@ -112,6 +116,7 @@ private:
     std::size_t historyPos_ = 0;
     DWORD lastProgressTick_ = 0;
     bool inProgress_ = false;
+    LinkHandler links_{*this};
 };
 
 }  // namespace reader

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "api/document.h"
 
@@ -23,6 +24,7 @@ pdf::Limits fuzzLimits() {
     l.maxOperatorsPerPage = 1u << 18;
     l.maxGlyphsPerPage = 1u << 16;
     l.maxPages = 256;
+    l.maxAnnotationsPerPage = 512;
     l.maxFilterChain = 4;
     l.maxImagePixelsPerPage = 4u << 20;
     l.maxCodedImageSamples = 4u << 20;
@@ -93,6 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         checkText(doc.pageText(i));
         CountingSink sink;
         doc.drawPage(i, sink);
+        const std::vector<pdf::Link> links = doc.pageLinks(i);
+        require(links.size() <= limits.maxAnnotationsPerPage);
+        for (const pdf::Link& l : links) {
+            require(l.left < l.right && l.top < l.bottom);
+            require(l.kind != pdf::Link::Kind::Internal || (l.destination.page >= 0 && l.destination.page < pages));
+        }
     }
     if (pages <= kMaxPagesInterpreted) {
         std::string all = doc.textUtf8();
