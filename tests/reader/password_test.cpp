@@ -40,6 +40,12 @@ private:
     std::vector<const wchar_t*> answers_;
 };
 
+std::wstring fullPath(const std::wstring& name) {
+    wchar_t out[MAX_PATH];
+    const DWORD n = GetFullPathNameW(name.c_str(), MAX_PATH, out, nullptr);
+    return std::wstring(out, n < MAX_PATH ? n : 0);
+}
+
 std::vector<std::wstring> documentLines(reader::LoadedDocument& doc) {
     bool complete = false;
     const std::wstring& text = doc.text(nullptr, &complete);
@@ -68,7 +74,7 @@ TEST_P(PasswordLoad, AsksUpToThreeTimesThenFailsAsAPlainOpen) {
     ASSERT_EQ(int(prompt.attempts.size()), c.asked);
     for (int i = 0; i < c.asked; ++i) {
         EXPECT_EQ(prompt.attempts[i], i + 1);
-        EXPECT_EQ(prompt.paths[i], fixture(c.file));
+        EXPECT_EQ(prompt.paths[i], fullPath(fixture(c.file)));  // the absolute name the control loads
     }
     if (c.opens) {
         EXPECT_EQ(error.status, S_OK);

@@ -1,6 +1,7 @@
 #include "host/password_typing.h"
 
 #include "control/password_dialog.h"
+#include "key_input.h"
 
 namespace readertest {
 namespace {
@@ -10,18 +11,13 @@ constexpr DWORD kPollMs = 10;
 // How long the dialog may take to take input or to go away, in milliseconds.
 constexpr DWORD kSettleMs = 5000;
 
-struct Search {
-    DWORD thread;
-    HWND found;
-};
-
 BOOL CALLBACK findOnThread(HWND w, LPARAM lp) {
-    auto* s = reinterpret_cast<Search*>(lp);
     wchar_t cls[16] = {}, title[32] = {};
     GetClassNameW(w, cls, 16);
-    GetWindowTextW(w, title, 32);
+    // Read without a message: the thread that owns the window may not be reading any.
+    InternalGetWindowText(w, title, 32);
     if (IsWindowVisible(w) && wcscmp(cls, L"#32770") == 0 && wcscmp(title, reader::kPasswordDialogTitle) == 0) {
-        s->found = w;
+        *reinterpret_cast<HWND*>(lp) = w;
         return FALSE;
     }
     return TRUE;
@@ -37,45 +33,7 @@ bool waitFor(Done done) {
     return true;
 }
 
-void send(INPUT* in, UINT n) { SendInput(n, in, sizeof(INPUT)); }
-
 }  // namespace
-
-void pressKey(WORD vk) {
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    send(in, 2);
-}
-
-void typeCharacter(wchar_t c) {
-    const SHORT scan = VkKeyScanW(c);
-    const bool onKey = scan != -1 && (HIBYTE(scan) & ~1) == 0;  // plain or shifted, no Ctrl/Alt
-    if (onKey) {
-        INPUT in[4] = {};
-        UINT n = 0;
-        auto key = [&](WORD vk, DWORD flags) {
-            in[n].type = INPUT_KEYBOARD;
-            in[n].ki.wVk = vk;
-            in[n].ki.dwFlags = flags;
-            ++n;
-        };
-        const bool shift = HIBYTE(scan) & 1;
-        if (shift) key(VK_SHIFT, 0);
-        key(LOBYTE(scan), 0);
-        key(LOBYTE(scan), KEYEVENTF_KEYUP);
-        if (shift) key(VK_SHIFT, KEYEVENTF_KEYUP);
-        send(in, n);
-        return;
-    }
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wScan = in[1].ki.wScan = c;
-    in[0].ki.dwFlags = KEYEVENTF_UNICODE;
-    in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-    send(in, 2);
-}
 
 PasswordTyping::PasswordTyping(std::vector<Answer> answers)
     : thread_(GetCurrentThreadId()), answers_(std::move(answers)), worker_([this] { run(); }) {}
@@ -91,9 +49,9 @@ std::vector<SeenDialog> PasswordTyping::seen() {
 }
 
 HWND PasswordTyping::findDialog() const {
-    Search s{thread_, nullptr};
-    EnumThreadWindows(thread_, findOnThread, reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    HWND found = nullptr;
+    EnumThreadWindows(thread_, findOnThread, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 void PasswordTyping::run() {
@@ -119,23 +77,20 @@ void PasswordTyping::answer(HWND dialog, const Answer& a) {
     s.prompt = prompt;
     s.masked = (GetWindowLongW(entry, GWL_STYLE) & ES_PASSWORD) && SendMessageW(entry, EM_GETPASSWORDCHAR, 0, 0) != 0;
     s.limit = unsigned(SendMessageW(entry, EM_GETLIMITTEXT, 0, 0));
-    // Keys go to the focused window of the foreground thread: wait until that is the entry.
-    s.focusedEntry = waitFor([&] {
-        GUITHREADINFO info = {sizeof(info)};
-        return GetForegroundWindow() == dialog && GetGUIThreadInfo(thread_, &info) && info.hwndFocus == entry;
-    });
-    if (a.cancel) {
-        pressKey(VK_ESCAPE);
-    } else {
-        for (wchar_t c : a.text) typeCharacter(c);
+    s.focusedEntry = waitForKeyFocus(dialog, entry, kSettleMs);
+    if (!a.cancel) {
+        typeText(a.text.c_str());
         waitFor([&] { return GetWindowTextLengthW(entry) >= int(a.text.size()); });
         wchar_t typed[256] = {};
         GetWindowTextW(entry, typed, 256);
         s.entered = typed;
-        pressKey(VK_RETURN);
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    seen_.push_back(s);
+    {
+        // Recorded before the last key: the call that showed the dialog may return right after it.
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_.push_back(s);
+    }
+    pressKey(a.cancel ? VK_ESCAPE : VK_RETURN);
 }
 
 }  // namespace readertest

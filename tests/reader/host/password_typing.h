@@ -51,9 +51,4 @@ private:
     std::thread worker_;
 };
 
-// Real key input for one character: its key with Shift where the layout has one, otherwise
-// the character itself (VK_PACKET).
-void typeCharacter(wchar_t c);
-void pressKey(WORD vk);
-
 }  // namespace readertest
