@@ -119,10 +119,11 @@ void secretToUtf8(const SecretText<wchar_t>& wide, SecretText<char>& utf8) {
     utf8.setLength(n > 0 ? std::size_t(n) : 0);
 }
 
-// Opens `bytes`, asking `prompt` for a password while the engine says one is needed. Returns the
-// engine's result; a load that ends without the right password keeps the first refusal.
+// Opens `bytes` (read from `path`), asking `prompt` for a password while the engine says one is
+// needed. Each try reads the file again rather than every load keeping its bytes for a retry. A
+// load that ends without the right password keeps the first refusal.
 pdf::OpenResult<pdf::Document> openAsking(std::string bytes, const std::wstring& path, PasswordPrompt* prompt) {
-    auto first = pdf::Document::openMemory(prompt ? bytes : std::move(bytes));
+    auto first = pdf::Document::openMemory(std::move(bytes));
     if (first || first.error != pdf::OpenError::NeedsPassword || !prompt) return first;
     for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
         SecretText<wchar_t> typed(kMaxPasswordChars);
@@ -130,8 +131,10 @@ pdf::OpenResult<pdf::Document> openAsking(std::string bytes, const std::wstring&
         SecretText<char> utf8(kMaxPasswordUtf8);
         secretToUtf8(typed, utf8);
         typed.wipe();
-        auto again = pdf::Document::openMemory(attempt == kPasswordAttempts ? std::move(bytes) : bytes, {}, utf8.str());
-        if (again || again.error != pdf::OpenError::NeedsPassword) return again;
+        std::string again;
+        if (FAILED(readAll(path, again))) break;
+        auto result = pdf::Document::openMemory(std::move(again), {}, utf8.str());
+        if (result || result.error != pdf::OpenError::NeedsPassword) return result;
     }
     return first;
 }

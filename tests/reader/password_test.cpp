@@ -204,6 +204,18 @@ struct TypedCase {
 
 class PasswordControl : public testing::TestWithParam<TypedCase> {};
 
+struct Answered {
+    bool loaded;
+    std::vector<SeenDialog> seen;
+};
+
+// Loads `file` while a person answers the password dialogs it shows.
+Answered loadAnswering(HostedControl& host, const char* file, std::vector<PasswordTyping::Answer> answers) {
+    PasswordTyping person(std::move(answers));
+    const bool loaded = host.load(fixture(file));
+    return {loaded, person.seen()};
+}
+
 std::vector<std::wstring> copiedLines(HostedControl& host) {
     setClipboardSentinel(L"sentinel");
     SendMessageW(host.window(), WM_COPY, 0, 0);
@@ -215,13 +227,7 @@ std::vector<std::wstring> copiedLines(HostedControl& host) {
 TEST_P(PasswordControl, TypedPasswordOpensTheDocument) {
     HostedControl host;
     ASSERT_TRUE(host.load(fixture("latin1.pdf")));
-    bool loaded = false;
-    std::vector<SeenDialog> seen;
-    {
-        PasswordTyping person({PasswordTyping::type(GetParam().typed)});
-        loaded = host.load(fixture(GetParam().file));
-        seen = person.seen();
-    }
+    const auto [loaded, seen] = loadAnswering(host, GetParam().file, {PasswordTyping::type(GetParam().typed)});
     EXPECT_TRUE(loaded);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].owner, host.form());
@@ -253,13 +259,7 @@ class PasswordGiveUp : public testing::TestWithParam<GiveUpCase> {};
 TEST_P(PasswordGiveUp, FailsAsBeforeAndKeepsThePreviousDocument) {
     HostedControl host;
     ASSERT_TRUE(host.load(fixture("latin1.pdf")));
-    bool loaded = true;
-    std::vector<SeenDialog> seen;
-    {
-        PasswordTyping person(GetParam().answers);
-        loaded = host.load(fixture("password.pdf"));
-        seen = person.seen();
-    }
+    const auto [loaded, seen] = loadAnswering(host, "password.pdf", GetParam().answers);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(seen.size(), GetParam().answers.size());
     for (std::size_t i = 1; i < seen.size(); ++i)
@@ -267,8 +267,7 @@ TEST_P(PasswordGiveUp, FailsAsBeforeAndKeepsThePreviousDocument) {
     EXPECT_EQ(host.events().count(kDispidOnError), 1);
     EXPECT_EQ(copiedLines(host), expectedLines("latin1.txt"));
     // Still usable: the right password opens it now.
-    PasswordTyping person({PasswordTyping::type(L"secret")});
-    EXPECT_TRUE(host.load(fixture("password.pdf")));
+    EXPECT_TRUE(loadAnswering(host, "password.pdf", {PasswordTyping::type(L"secret")}).loaded);
     EXPECT_EQ(copiedLines(host), expectedLines(kPlainText));
 }
 
@@ -286,9 +285,54 @@ TEST(PasswordControl, NoDialogWithoutAWindowOrWhenHidden) {
         HostedControl host(HostedControl::Persist::StoredData, activate);
         ASSERT_EQ(host.created(), S_OK);
         if (activate) ShowWindow(host.form(), SW_HIDE);
-        PasswordTyping person({PasswordTyping::type(L"secret")});
-        EXPECT_FALSE(host.load(fixture("password.pdf")));
+        const auto [loaded, seen] = loadAnswering(host, "password.pdf", {PasswordTyping::type(L"secret")});
+        EXPECT_FALSE(loaded);
         EXPECT_EQ(host.events().count(kDispidOnError), 1);
-        EXPECT_TRUE(person.seen().empty());
+        EXPECT_TRUE(seen.empty());
     }
+}
+
+namespace {
+
+// A load started while the dialog waits (from a timer the dialog's message loop runs): its result,
+// then the dialog is cancelled.
+struct Nested {
+    HostedControl* host = nullptr;
+    bool ran = false;
+    bool loaded = true;
+} nested;
+
+BOOL CALLBACK findDialog(HWND w, LPARAM lp) {
+    wchar_t title[32] = {};
+    InternalGetWindowText(w, title, 32);
+    if (wcscmp(title, reader::kPasswordDialogTitle) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(lp) = w;
+    return FALSE;
+}
+
+void CALLBACK loadWhileAsking(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    nested.ran = true;
+    nested.loaded = nested.host->load(fixture("hello.pdf"));
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+TEST(PasswordControl, ALoadWhileTheDialogWaitsFailsAndTheFirstGoesOn) {
+    HostedControl host;
+    ASSERT_TRUE(host.load(fixture("latin1.pdf")));
+    nested = Nested{&host};
+    // The smallest timer period (USER_TIMER_MINIMUM), in milliseconds.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, loadWhileAsking);
+    ASSERT_NE(timer, 0u);
+    EXPECT_FALSE(host.load(fixture("password.pdf")));  // cancelled by the timer
+    KillTimer(nullptr, timer);
+    EXPECT_TRUE(nested.ran);
+    EXPECT_FALSE(nested.loaded);
+    EXPECT_EQ(host.events().count(kDispidOnError), 2);
+    EXPECT_EQ(copiedLines(host), expectedLines("latin1.txt"));
 }
