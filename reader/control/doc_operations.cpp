@@ -4,7 +4,9 @@
 #include <cwctype>
 
 #include "control/ids.h"
+#include "control/password_dialog.h"
 #include "control/reader_control.h"
+#include "control/user_presence.h"
 #include "document/loaded_document.h"
 #include "util/guard.h"
 #include "util/wide.h"
@@ -15,6 +17,18 @@ namespace {
 
 // Zoom steps of the zoomIn / zoomOut commands.
 constexpr float kZoomStep = 1.25f;
+
+// Sets a flag for as long as the scope lasts, however it is left.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
 
 }  // namespace
 
@@ -37,8 +51,19 @@ HRESULT ReaderControl::put_src(BSTR value) {
 HRESULT ReaderControl::LoadFile(BSTR fileName, VARIANT_BOOL* ok) {
     if (ok) *ok = VARIANT_FALSE;
     return guarded([&] {
+        // The password dialog runs a message loop: the host may release this object or load
+        // again meanwhile. The reference keeps it alive; a nested load fails as any other.
+        ComPtr<IOleObject> self(this);
         LoadError error;
-        std::unique_ptr<LoadedDocument> doc = LoadedDocument::open(fromArg(fileName), error);
+        std::unique_ptr<LoadedDocument> doc;
+        if (asking_) {
+            error.message = L"another document is waiting for its password";
+        } else {
+            PasswordDialog dialog(view_.hwnd());
+            FlagScope asking(asking_);
+            doc = LoadedDocument::open(fromArg(fileName), error,
+                                       canAskUser(view_.hwnd(), site_.get()) ? &dialog : nullptr);
+        }
         if (!doc) {
             // The previous document stays shown; the host hears of the failure as an event.
             reportError(error.message);

@@ -158,6 +158,7 @@ private:
     std::wstring src_;
     std::wstring pageMode_ = L"none";
     std::wstring lastError_;
+    bool asking_ = false;  // a load is waiting in the password dialog
     Variant messageHandler_;
 };
 

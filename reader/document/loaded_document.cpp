@@ -99,15 +99,48 @@ private:
     PageDrawing& out_;
 };
 
-std::wstring describeOpenError(pdf::OpenError e, const std::string& detail) {
+LoadError describeOpenError(pdf::OpenError e, const std::string& detail) {
     std::string s = pdf::describe(e);
     if (!detail.empty()) s += ": " + detail;
-    return std::wstring(s.begin(), s.end());
+    const HRESULT status = e == pdf::OpenError::NeedsPassword ? HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)
+                                                              : HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
+    return {status, std::wstring(s.begin(), s.end())};
+}
+
+// UTF-16 to the UTF-8 the engine takes, straight into the secret buffer (the engine's own
+// converters would leave copies behind); an unpaired surrogate becomes U+FFFD.
+void secretToUtf8(const SecretText<wchar_t>& wide, SecretText<char>& utf8) {
+    utf8.setLength(0);
+    if (wide.size() == 0) return;
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.str().data(), int(wide.size()), utf8.buffer(),
+                                      int(utf8.capacity()), nullptr, nullptr);
+    utf8.setLength(n > 0 ? std::size_t(n) : 0);
+}
+
+// Opens `bytes` (read from `path`), asking `prompt` for a password while the engine says one is
+// needed. Each try reads the file again rather than every load keeping its bytes for a retry. A
+// load that ends without the right password keeps the first refusal.
+pdf::OpenResult<pdf::Document> openAsking(std::string bytes, const std::wstring& path, PasswordPrompt* prompt) {
+    auto first = pdf::Document::openMemory(std::move(bytes));
+    if (first || first.error != pdf::OpenError::NeedsPassword || !prompt) return first;
+    for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
+        SecretText<wchar_t> typed(kMaxPasswordChars);
+        if (!prompt->ask(path, attempt, typed)) break;
+        SecretText<char> utf8(kMaxPasswordUtf8);
+        secretToUtf8(typed, utf8);
+        typed.wipe();
+        std::string again;
+        if (FAILED(readAll(path, again))) break;
+        auto result = pdf::Document::openMemory(std::move(again), {}, utf8.str());
+        if (result || result.error != pdf::OpenError::NeedsPassword) return result;
+    }
+    return first;
 }
 
 }  // namespace
 
-std::unique_ptr<LoadedDocument> LoadedDocument::open(const std::wstring& name, LoadError& error) {
+std::unique_ptr<LoadedDocument> LoadedDocument::open(const std::wstring& name, LoadError& error,
+                                                     PasswordPrompt* prompt) {
     error = {};
     if (name.empty()) {
         error = {E_INVALIDARG, L"no file name"};
@@ -120,11 +153,9 @@ std::unique_ptr<LoadedDocument> LoadedDocument::open(const std::wstring& name, L
         error = {hr, L"cannot read " + path};
         return nullptr;
     }
-    auto result = pdf::Document::openMemory(std::move(bytes));
+    auto result = openAsking(std::move(bytes), path, prompt);
     if (!result) {
-        HRESULT status = result.error == pdf::OpenError::NeedsPassword ? HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)
-                                                                       : HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
-        error = {status, describeOpenError(result.error, result.detail)};
+        error = describeOpenError(result.error, result.detail);
         return nullptr;
     }
     std::unique_ptr<LoadedDocument> doc(new LoadedDocument());

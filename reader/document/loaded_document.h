@@ -10,6 +10,7 @@
 
 #include "api/document.h"
 #include "document/page_drawing.h"
+#include "document/password_prompt.h"
 
 namespace reader {
 
@@ -22,8 +23,11 @@ class LoadedDocument {
 public:
     // Resolves a relative name against the current directory, reads the file and opens it.
     // Returns null and fills `error` when the file is missing, unreadable, not a PDF, damaged
-    // beyond repair or protected by a password.
-    static std::unique_ptr<LoadedDocument> open(const std::wstring& name, LoadError& error);
+    // beyond repair or protected by a password. A file that needs a password asks `prompt` for
+    // one up to kPasswordAttempts times; without a prompt, on Cancel and after the last wrong
+    // answer the error is the one of a plain open.
+    static std::unique_ptr<LoadedDocument> open(const std::wstring& name, LoadError& error,
+                                                PasswordPrompt* prompt = nullptr);
 
     const std::wstring& path() const { return path_; }
     int pageCount() const { return pageCount_; }

@@ -1,9 +1,10 @@
 // LoadFile: relative names, and every way a file can fail to open. A failure returns false,
-// fires OnError and leaves the previous document shown.
+// fires OnError and leaves the previous document shown; a password asked for is cancelled.
 #include <gtest/gtest.h>
 
 #include "control/ids.h"
 #include "host/hosted_control.h"
+#include "host/password_typing.h"
 
 using namespace readertest;
 
@@ -12,6 +13,7 @@ namespace {
 struct BadFile {
     const char* name;
     std::wstring path;
+    std::size_t passwordDialogs = 0;  // answered with Escape
 };
 
 class LoadErrors : public testing::TestWithParam<BadFile> {};
@@ -24,7 +26,11 @@ TEST_P(LoadErrors, ReturnsFalseFiresOnErrorKeepsPreviousDocument) {
     EXPECT_EQ(host.events().count(kDispidOnError), 0);
     VARIANT_BOOL ok = VARIANT_TRUE;
     std::wstring path = GetParam().path;
-    EXPECT_EQ(host.shim()->LoadFile(&path[0], &ok), S_OK);
+    {
+        PasswordTyping person({PasswordTyping::escape()});
+        EXPECT_EQ(host.shim()->LoadFile(&path[0], &ok), S_OK);
+        EXPECT_EQ(person.seen().size(), GetParam().passwordDialogs);
+    }
     EXPECT_EQ(ok, VARIANT_FALSE);
     EXPECT_EQ(host.events().count(kDispidOnError), 1);
     EXPECT_TRUE(IsWindow(host.window()));
@@ -36,7 +42,7 @@ TEST_P(LoadErrors, ReturnsFalseFiresOnErrorKeepsPreviousDocument) {
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadErrors,
     testing::Values(BadFile{"Missing", fixture("no-such-file.pdf")}, BadFile{"Damaged", fixture("damaged.pdf")},
-                    BadFile{"NotPdf", fixture("notpdf.pdf")}, BadFile{"Password", fixture("password.pdf")},
+                    BadFile{"NotPdf", fixture("notpdf.pdf")}, BadFile{"Password", fixture("password.pdf"), 1},
                     BadFile{"Directory", fixture("")}, BadFile{"EmptyName", L""}),
     [](const testing::TestParamInfo<BadFile>& i) { return std::string(i.param.name); });
 

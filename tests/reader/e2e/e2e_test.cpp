@@ -101,14 +101,21 @@ TEST(Commands, OpenCopySaveOneAfterAnother) {
 }
 
 TEST(Errors, MissingOrDamagedDocumentLeavesTheProgramUsable) {
-    struct Case { const char* name; const char* pdf; };
-    for (const Case& c : {Case{"missing", nullptr}, Case{"damaged", "damaged.pdf"}, Case{"password", "password.pdf"}}) {
+    // asks: the reader asks for a password, and the person cancels.
+    struct Case { const char* name; const char* pdf; bool asks; };
+    for (const Case& c : {Case{"missing", nullptr, false}, Case{"damaged", "damaged.pdf", false},
+                          Case{"password", "password.pdf", true}}) {
         SCOPED_TRACE(c.name);
         ProgramDriver run(std::string("error-") + c.name);
         if (c.pdf) run.copyIn(fixturePath(c.pdf), "1.pdf");
         putClipboard(L"clipboard before the click");
         ASSERT_TRUE(run.start(kStartMs));
         run.click(Command::Convert);
+        if (c.asks) {
+            HWND dialog = run.waitForPasswordDialog(kWorkMs);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(run.answerPasswordDialog(dialog, nullptr));
+        }
         ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs));
         ASSERT_TRUE(run.waitIdle(kWorkMs));
         // Nothing was copied: the save took what the clipboard already held. No box, no crash.
@@ -124,6 +131,27 @@ TEST(Errors, MissingOrDamagedDocumentLeavesTheProgramUsable) {
         EXPECT_EQ(lines(widen(run.read("temp.txt"), CP_ACP)), lines(knownText("hello.txt")));
         EXPECT_EQ(run.close(kWorkMs), 0);
     }
+}
+
+TEST(Password, AWrongThenTheRightPasswordTypedConvertsTheDocument) {
+    ProgramDriver run("password");
+    run.copyIn(fixturePath("password.pdf"), "1.pdf");
+    ASSERT_TRUE(run.start(kStartMs));
+    run.click(Command::Convert);
+    HWND first = run.waitForPasswordDialog(kWorkMs);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(run.dialogPrompt(first), "Enter the password to open \"1.pdf\".");
+    EXPECT_TRUE(run.answerPasswordDialog(first, L"Secret"));
+    for (int i = 0; i < 500 && IsWindow(first); ++i) Sleep(20);
+    HWND second = run.waitForPasswordDialog(kWorkMs);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(run.dialogPrompt(second), "Wrong password. Enter the password to open \"1.pdf\" (try 2 of 3).");
+    EXPECT_TRUE(run.answerPasswordDialog(second, L"secret"));
+    ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs));
+    ASSERT_TRUE(run.waitIdle(kWorkMs));
+    EXPECT_EQ(lines(widen(run.read("temp.txt"), CP_ACP)), lines(knownText("hello.txt")));
+    EXPECT_EQ(run.waitForBox(500), nullptr);
+    EXPECT_EQ(run.close(kWorkMs), 0);
 }
 
 TEST(Errors, OutputHeldOpenShowsTheCreateErrorAndTheProgramGoesOn) {

@@ -1,5 +1,7 @@
 #include "e2e/program_driver.h"
 
+#include "key_input.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -9,6 +11,8 @@ namespace readere2e {
 namespace {
 
 constexpr DWORD kPollMs = 20;
+// How long a shown dialog may take to give its entry the keyboard focus.
+constexpr DWORD kKeyFocusMs = 10000;
 
 struct FindData {
     DWORD pid;
@@ -167,6 +171,32 @@ std::string ProgramDriver::boxText(HWND box) const {
 }
 
 void ProgramDriver::answerBox(HWND box) { SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }
+
+HWND ProgramDriver::waitForPasswordDialog(DWORD timeoutMs) {
+    const DWORD t0 = GetTickCount();
+    while (GetTickCount() - t0 < timeoutMs) {
+        FindData d{pi_.dwProcessId, nullptr, true};
+        EnumWindows(findTopLevel, reinterpret_cast<LPARAM>(&d));
+        char title[32] = {};
+        if (d.found && GetWindowTextA(d.found, title, sizeof title) && strcmp(title, "Password") == 0) return d.found;
+        Sleep(kPollMs);
+    }
+    return nullptr;
+}
+
+std::string ProgramDriver::dialogPrompt(HWND dialog) const {
+    HWND label = FindWindowExA(dialog, nullptr, "Static", nullptr);
+    char text[512] = {};
+    if (label) GetWindowTextA(label, text, sizeof text);
+    return text;
+}
+
+bool ProgramDriver::answerPasswordDialog(HWND dialog, const wchar_t* password) {
+    const bool focused = readertest::waitForKeyFocus(dialog, FindWindowExA(dialog, nullptr, "Edit", nullptr), kKeyFocusMs);
+    if (password) readertest::typeText(password);
+    readertest::pressKey(password ? VK_RETURN : VK_ESCAPE);
+    return focused;
+}
 
 bool ProgramDriver::alive() const {
     return pi_.hProcess && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;

@@ -37,6 +37,12 @@ public:
     HWND waitForBox(DWORD timeoutMs);
     std::string boxText(HWND box) const;
     void answerBox(HWND box);
+    // The reader control's password dialog (a dialog box titled "Password"), once it is shown.
+    HWND waitForPasswordDialog(DWORD timeoutMs);
+    std::string dialogPrompt(HWND dialog) const;  // the static line above the entry
+    // Types `password` into its entry with real key input and presses Enter; null presses Escape.
+    // False if the entry never got the keyboard focus.
+    bool answerPasswordDialog(HWND dialog, const wchar_t* password);
     bool alive() const;
     long close(DWORD timeoutMs);  // exit code, -1 if it did not end
 
