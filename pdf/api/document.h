@@ -15,6 +15,7 @@
 #include "../model/glyph.h"
 #include "../model/page.h"
 #include "destinations.h"
+#include "outline.h"
 #include "text_map.h"
 
 namespace pdf {
@@ -70,6 +71,10 @@ public:
     // Looks a named destination up in the catalog's /Dests and its /Names /Dests tree
     // (pdf/api/destinations.cpp); false when the name or its page cannot be found.
     bool namedDestination(const std::string& name, Destination& out);
+
+    // The outline's top-level entries with their children (pdf/api/outline.cpp); empty when the
+    // document has none. Damage drops entries with a warning; limits bound depth and count.
+    std::vector<OutlineItem> outline();
 
     struct Impl;
 private:
