@@ -63,7 +63,7 @@ bool ViewWindow::create(HWND parent, const RECT& r) {
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
         g_classRegistered = true;
     }
-    hwnd_ = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL,
+    hwnd_ = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL,
                             r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, moduleInstance(), this);
     if (!hwnd_) return false;
     relayout();
@@ -104,10 +104,16 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     relayout();
 }
 
+void ViewWindow::setDock(ViewDock* dock) {
+    dock_ = dock;
+    relayout();
+}
+
 RECT ViewWindow::pageArea() const {
     RECT r = {0, 0, 0, 0};
     if (hwnd_) GetClientRect(hwnd_, &r);
     if (toolbar_) r.top = std::min(r.bottom, r.top + kToolbarHeight);
+    if (dock_) r.left = std::min(r.right, r.left + dock_->dockWidth());
     return r;
 }
 
@@ -125,6 +131,7 @@ void ViewWindow::relayout() {
     layout_ = layOut(sizes_, scale(), layoutMode_, current_, a.right - a.left);
     updateScrollbars();
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_ && dock_) dock_->placeDock(hwnd_, RECT{0, a.top, a.left, a.bottom});
 }
 
 void ViewWindow::updateScrollbars() {
@@ -416,6 +423,7 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
         }
     }
     if (toolbar_) paintToolbar(dc, RECT{client.left, client.top, client.right, area.top});
+    if (dock_) dock_->pageShown(current_);
 }
 
 LRESULT CALLBACK ViewWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
