@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/module.h"
+#include "view/window_routing.h"
 
 namespace reader {
 namespace {
@@ -51,27 +52,7 @@ void ChildWindow::place(const RECT& r, bool shown) {
 }
 
 LRESULT CALLBACK ChildWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        if (msg == WM_NCCREATE) {
-            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-            static_cast<ChildWindow*>(cs->lpCreateParams)->hwnd_ = hwnd;
-        }
-        auto* self = reinterpret_cast<ChildWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && self->hwnd_ == hwnd) {
-            if (msg == WM_NCDESTROY) {
-                // Destroyed with its parent rather than by destroy(): forget the handle.
-                SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-                self->hwnd_ = nullptr;
-            } else {
-                return self->handle(msg, wp, lp);
-            }
-        }
-    } catch (...) {
-        // Nothing may unwind into the system's frames; the message counts as handled.
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return routeToOwner(hwnd, msg, wp, lp, &ChildWindow::hwnd_, &ChildWindow::handle);
 }
 
 }  // namespace reader

@@ -11,6 +11,7 @@
 #include "view/gdi.h"
 #include "view/page_painter.h"
 #include "view/view_window.h"
+#include "view/window_routing.h"
 
 namespace reader {
 namespace {
@@ -189,24 +190,7 @@ void ThumbnailPane::paint(HDC dc, const RECT& client) {
 LRESULT ThumbnailPane::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        RECT c;
-        GetClientRect(hwnd(), &c);
-        // Off screen first, so that scrolling does not flicker.
-        OwnedDc mem(CreateCompatibleDC(dc));
-        GdiObject<HBITMAP> bmp(CreateCompatibleBitmap(dc, std::max(1L, c.right), std::max(1L, c.bottom)));
-        if (mem.get() && bmp) {
-            Selected sel(mem.get(), bmp.get());
-            paint(mem.get(), c);
-            BitBlt(dc, 0, 0, c.right, c.bottom, mem.get(), 0, 0, SRCCOPY);
-        } else {
-            paint(dc, c);
-        }
-        EndPaint(hwnd(), &ps);
-        return 0;
-    }
+    case WM_PAINT: paintOffScreen(hwnd(), [this](HDC dc, const RECT& c) { paint(dc, c); }); return 0;
     case WM_SIZE: updateScrollbar(); InvalidateRect(hwnd(), nullptr, FALSE); return 0;
     case WM_VSCROLL: onScroll(LOWORD(wp)); return 0;
     case WM_MOUSEWHEEL:

@@ -9,6 +9,7 @@
 #include "document/loaded_document.h"
 #include "server/module.h"
 #include "view/gdi.h"
+#include "view/window_routing.h"
 
 namespace reader {
 namespace {
@@ -427,50 +428,13 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
 }
 
 LRESULT CALLBACK ViewWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        if (msg == WM_NCCREATE) {
-            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-            static_cast<ViewWindow*>(cs->lpCreateParams)->hwnd_ = hwnd;
-        }
-        auto* self = reinterpret_cast<ViewWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && self->hwnd_ == hwnd) {
-            if (msg == WM_NCDESTROY) {
-                // Destroyed by its parent rather than by destroy(): forget the handle.
-                SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-                self->hwnd_ = nullptr;
-            } else {
-                return self->handle(msg, wp, lp);
-            }
-        }
-    } catch (...) {
-        // Nothing may unwind into the system's frames; the message counts as handled.
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return routeToOwner(hwnd, msg, wp, lp, &ViewWindow::hwnd_, &ViewWindow::handle);
 }
 
 LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        RECT c;
-        GetClientRect(hwnd_, &c);
-        // Drawn off screen first, so that scrolling does not flicker.
-        OwnedDc mem(CreateCompatibleDC(dc));
-        GdiObject<HBITMAP> bmp(CreateCompatibleBitmap(dc, std::max(1L, c.right), std::max(1L, c.bottom)));
-        if (mem.get() && bmp) {
-            Selected sel(mem.get(), bmp.get());
-            paint(mem.get(), c);
-            BitBlt(dc, 0, 0, c.right, c.bottom, mem.get(), 0, 0, SRCCOPY);
-        } else {
-            paint(dc, c);
-        }
-        EndPaint(hwnd_, &ps);
-        return 0;
-    }
+    case WM_PAINT: paintOffScreen(hwnd_, [this](HDC dc, const RECT& c) { paint(dc, c); }); return 0;
     case WM_SIZE: relayout(); return 0;
     case WM_VSCROLL: onScroll(SB_VERT, LOWORD(wp)); return 0;
     case WM_HSCROLL: onScroll(SB_HORZ, LOWORD(wp)); return 0;
