@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "api/document.h"
 #include "core/object.h"
@@ -37,7 +36,7 @@ private:
     Document::Impl& doc_;
     std::size_t treeBudget_;
     bool refsMade_ = false;
-    std::vector<Ref> pageRefs_;
+    std::map<Ref, int> pageIndex_;  // page objects to page indices, made on first need
     std::map<std::string, Object> looked_;  // names already looked up, found or not
 };
 

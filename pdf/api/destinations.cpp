@@ -202,13 +202,14 @@ bool DestinationResolver::explicitDestination(const Array& a, Destination& out) 
     int index = -1;
     const Object& target = a[0];
     if (target.isRef()) {
-        if (!refsMade_) pageRefs_ = pageRefs(file, pages.size());
+        if (!refsMade_) {
+            // The first page made of an object counts, should the tree name one twice.
+            const std::vector<Ref> refs = pageRefs(file, pages.size());
+            for (std::size_t i = 0; i < refs.size(); ++i) pageIndex_.emplace(refs[i], static_cast<int>(i));
+        }
         refsMade_ = true;
-        for (std::size_t i = 0; i < pageRefs_.size(); ++i)
-            if (pageRefs_[i] == target.ref()) {
-                index = static_cast<int>(i);
-                break;
-            }
+        auto found = pageIndex_.find(target.ref());
+        if (found != pageIndex_.end()) index = found->second;
     } else if (target.isInt() && target.integer() >= 0 && target.integer() < int64_t(pages.size())) {
         index = static_cast<int>(target.integer());
     }

@@ -30,16 +30,14 @@ public:
     // Frames `page` and scrolls it into sight when it is a change.
     void markCurrent(int page);
 
-    // The pane's rectangle (client coordinates) for page `index`'s thumbnail, as scrolled now.
-    RECT thumbnailRect(int index) const;
-    const ImageCache& cache() const { return thumbs_; }
-
 protected:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     int pageCount() const;
     int cellHeight() const;
+    // The pane's rectangle (client coordinates) for page `index`'s thumbnail, as scrolled now.
+    RECT thumbnailRect(int index) const;
     void updateScrollbar();
     void scrollTo(int y);
     void onScroll(int code);
