@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "host/hosted_control.h"
@@ -85,6 +86,10 @@ protected:
     }
     bool waitForTop(int y) {
         return pumpUntil(3000, [&] { return scrollPos(w) == y; }, &host.site());
+    }
+    // READER_SHOW_MS keeps the window open that long, for a screenshot.
+    void showForScreenshot() {
+        if (const char* ms = std::getenv("READER_SHOW_MS")) pumpFor(DWORD(std::atoi(ms)), &host.site());
     }
     HWND pane(const wchar_t* cls) { return FindWindowExW(w, nullptr, cls, nullptr); }
     // The left edge of the pages: grey background just before it, white paper just after.
@@ -193,6 +198,7 @@ TEST_F(Panes, BookmarksShowTheOutlineAndGoWhereAnEntryPoints) {
     keybd_event(VK_RETURN, 0, 0, 0);
     keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
     EXPECT_TRUE(waitForTop(page4)) << scrollPos(w) << " vs " << page4;
+    showForScreenshot();
     // Both were remembered: back returns to page 3.
     EXPECT_EQ(host.shim()->goBackwardStack(), S_OK);
     EXPECT_EQ(scrollPos(w), page3);
@@ -222,6 +228,7 @@ TEST_F(Panes, ThumbnailsShowThePagesSmallAndGoToTheOneClicked) {
     const RECT third = boxOf(thumbs, kCurrentColour);
     ASSERT_GT(third.bottom - third.top, 100);
     EXPECT_GT(darkPixels(thumbs, third), 2000);
+    showForScreenshot();
 
     // A click on page 2's thumbnail (a cell above the current one) goes there.
     clickAt(thumbs, POINT{(third.left + third.right) / 2, (third.top + third.bottom) / 2 - kThumbCell});
