@@ -1,6 +1,6 @@
 // Destination values (explicit arrays, dictionaries with /D, names and strings that name one) to
 // pages and points in display space. One resolver serves many look-ups, as an outline asks: the
-// page objects' order is found once, and name tree work is bounded across all of them.
+// page objects' order is found once, and name tree work is bounded over all of them.
 #pragma once
 #include <cstddef>
 #include <map>
