@@ -4,8 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "api/document.h"
-#include "api/destination_lookup.h"
+#include "api/destination_resolver.h"
 #include "api/document_impl.h"
 #include "content/page_geometry.h"
 #include "content/text_string.h"
@@ -17,9 +16,6 @@ namespace {
 // Name tree levels followed below the root: real trees have three or four, and a deeper one
 // is damage (or built to exhaust the stack of a recursive reader).
 constexpr int kMaxTreeDepth = 32;
-// Tree nodes looked at for one name, whatever the shape of the tree: bounds the work a
-// hostile tree (wide, with lying /Limits) can ask for.
-constexpr std::size_t kMaxTreeNodes = 100000;
 // Coordinates farther than this from the page are damage; they are dropped, not clamped.
 constexpr double kMaxCoord = 1e6;
 
@@ -34,7 +30,9 @@ bool sameName(const std::string& key, const std::string& wanted) {
 
 class NameTreeSearch {
 public:
-    NameTreeSearch(PdfFile& file, const std::string& name) : file_(file), name_(name) {}
+    // budget: nodes left to visit, counted down by each find().
+    NameTreeSearch(PdfFile& file, const std::string& name, std::size_t& budget)
+        : file_(file), name_(name), budget_(budget) {}
 
     // `useLimits`: skip kids whose /Limits exclude the name (a damaged tree may lie there).
     Object find(const Object& root, bool useLimits) {
@@ -46,7 +44,8 @@ public:
 
 private:
     Object visit(const Object& ref, int depth) {
-        if (depth > kMaxTreeDepth || ++nodes_ > kMaxTreeNodes) return Object();
+        if (depth > kMaxTreeDepth || ++nodes_ > kMaxNameTreeNodes || budget_ == 0) return Object();
+        --budget_;
         if (ref.isRef() && !seen_.insert(ref.ref()).second) {
             if (!warnedLoop_) file_.warn("name tree visits a node twice: skipped");
             warnedLoop_ = true;
@@ -84,6 +83,7 @@ private:
 
     PdfFile& file_;
     const std::string& name_;
+    std::size_t& budget_;
     std::set<Ref> seen_;
     std::size_t nodes_ = 0;
     bool useLimits_ = true;
@@ -142,49 +142,74 @@ bool coordinate(PdfFile& file, const Array& a, std::size_t i, double& out) {
 
 }  // namespace
 
-Object namedDestinationValue(PdfFile& file, const std::string& name) {
-    Object catalog = file.get(file.trailer(), "Root");
-    if (!catalog.isDict()) return Object();
+bool Document::namedDestination(const std::string& name, Destination& out) {
+    // Two passes over the tree at most, as for one name.
+    return DestinationResolver(*impl_, 2 * kMaxNameTreeNodes).named(name, out);
+}
 
+DestinationResolver::DestinationResolver(Document::Impl& doc, std::size_t treeBudget)
+    : doc_(doc), treeBudget_(treeBudget) {}
+
+Object DestinationResolver::lookUp(const std::string& name) {
+    auto known = looked_.find(name);
+    if (known != looked_.end()) return known->second;
+    PdfFile& file = *doc_.file;
     Object value;
-    Object names = file.get(catalog.dict(), "Names");
-    if (names.isDict()) {
-        Object tree = names.dict().get("Dests");
-        NameTreeSearch search(file, name);
-        value = search.find(tree, true);
-        if (value.isNull()) value = search.find(tree, false);
-    }
-    if (value.isNull()) {
-        Object dests = file.get(catalog.dict(), "Dests");
-        if (dests.isDict()) {
-            for (const auto& entry : dests.dict().entries())
-                if (sameName(entry.first, name)) {
-                    value = entry.second;
-                    break;
-                }
+    Object catalog = file.get(file.trailer(), "Root");
+    if (catalog.isDict()) {
+        Object names = file.get(catalog.dict(), "Names");
+        if (names.isDict()) {
+            Object tree = names.dict().get("Dests");
+            NameTreeSearch search(file, name, treeBudget_);
+            value = search.find(tree, true);
+            if (value.isNull()) value = search.find(tree, false);
+        }
+        if (value.isNull()) {
+            Object dests = file.get(catalog.dict(), "Dests");
+            if (dests.isDict()) {
+                for (const auto& entry : dests.dict().entries())
+                    if (sameName(entry.first, name)) {
+                        value = entry.second;
+                        break;
+                    }
+            }
         }
     }
+    looked_.emplace(name, value);
     return value;
 }
 
-bool resolveDestination(PdfFile& file, const std::vector<PageRecord>& pages, const Object& value,
-                        Destination& out, std::vector<Ref>* pageRefCache) {
-    Object dest = destinationArray(file, value);
-    if (dest.isNull() || dest.array().empty()) return false;
-    const Array& a = dest.array();
+bool DestinationResolver::named(const std::string& name, Destination& out) {
+    Object dest = destinationArray(*doc_.file, lookUp(name));
+    return !dest.isNull() && explicitDestination(dest.array(), out);
+}
+
+bool DestinationResolver::resolve(const Object& value, Destination& out) {
+    Object v = doc_.file->resolve(value);
+    // A name object names an entry of /Dests, a string one of the name tree; both are looked up
+    // in both places, as named() does. What a name leads to is not followed further.
+    if (v.isName() || v.isString()) return named(v.str(), out);
+    Object dest = destinationArray(*doc_.file, v);
+    return !dest.isNull() && explicitDestination(dest.array(), out);
+}
+
+bool DestinationResolver::explicitDestination(const Array& a, Destination& out) {
+    if (a.empty()) return false;
+    PdfFile& file = *doc_.file;
 
     // The first element is the page object; remote forms give a 0-based page number instead.
+    const auto& pages = doc_.pageList();
     int index = -1;
     const Object& target = a[0];
     if (target.isRef()) {
-        std::vector<Ref> own;
-        std::vector<Ref>& refs = pageRefCache ? *pageRefCache : own;
-        if (refs.empty()) refs = pageRefs(file, pages.size());
-        for (std::size_t i = 0; i < refs.size(); ++i)
-            if (refs[i] == target.ref()) {
-                index = static_cast<int>(i);
-                break;
-            }
+        if (!refsMade_) {
+            // The first page made of an object counts, should the tree name one twice.
+            const std::vector<Ref> refs = pageRefs(file, pages.size());
+            for (std::size_t i = 0; i < refs.size(); ++i) pageIndex_.emplace(refs[i], static_cast<int>(i));
+        }
+        refsMade_ = true;
+        auto found = pageIndex_.find(target.ref());
+        if (found != pageIndex_.end()) index = found->second;
     } else if (target.isInt() && target.integer() >= 0 && target.integer() < int64_t(pages.size())) {
         index = static_cast<int>(target.integer());
     }
@@ -239,11 +264,6 @@ bool resolveDestination(PdfFile& file, const std::vector<PageRecord>& pages, con
     }
     out = d;
     return true;
-}
-
-bool Document::namedDestination(const std::string& name, Destination& out) {
-    PdfFile& file = *impl_->file;
-    return resolveDestination(file, impl_->pageList(), namedDestinationValue(file, name), out, nullptr);
 }
 
 }  // namespace pdf

@@ -16,6 +16,7 @@
 #include "../model/page.h"
 #include "destinations.h"
 #include "links.h"
+#include "outline.h"
 #include "text_map.h"
 
 namespace pdf {
@@ -77,6 +78,9 @@ public:
     // The link annotations of page `index`, in /Annots order (later ones lie on top); damaged
     // entries are skipped with a warning (pdf/api/links.cpp). Not cached.
     std::vector<Link> pageLinks(int index);
+    // The outline's top-level entries with their children (pdf/api/outline.cpp); empty when the
+    // document has none. Damage drops entries with a warning; limits bound depth and count.
+    std::vector<OutlineItem> outline();
 
     struct Impl;
 private:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "api/destination_lookup.h"
+#include "api/destination_resolver.h"
 #include "api/document.h"
 #include "api/document_impl.h"
 #include "content/page_geometry.h"
@@ -49,10 +49,14 @@ std::string withBase(const std::string& uri, const std::string& base) {
     return base.substr(0, slash + 1) + uri;
 }
 
+// Name tree nodes all the links of one page may visit: a page may name as many destinations as
+// an outline does.
+constexpr std::size_t kPageLinksNameTreeNodes = kMaxOutlineNameTreeNodes;
+
 class LinkReader {
 public:
-    LinkReader(PdfFile& file, const std::vector<PageRecord>& pages, int index)
-        : file_(file), pages_(pages), index_(index) {}
+    LinkReader(Document::Impl& doc, const std::vector<PageRecord>& pages, int index)
+        : file_(*doc.file), pages_(pages), index_(index), resolver_(doc, kPageLinksNameTreeNodes) {}
 
     std::vector<Link> read() {
         std::vector<Link> links;
@@ -153,9 +157,7 @@ private:
 
     // A destination array, or a name or string naming one.
     bool destination(const Object& value, Destination& out) {
-        Object v = file_.resolve(value);
-        if (v.isName() || v.isString()) v = namedDestinationValue(file_, v.str());
-        return resolveDestination(file_, pages_, v, out, &pageRefs_);
+        return resolver_.resolve(value, out);
     }
 
     // The file of a GoToR (ISO 32000-1 7.11): a string, or a dictionary with /UF (text) or /F (bytes).
@@ -183,7 +185,8 @@ private:
     const std::vector<PageRecord>& pages_;
     const int index_;
     content::Matrix toDisplay_;
-    std::vector<Ref> pageRefs_;
+    // One resolver for the page's links: page order found once, name tree work bounded over all.
+    DestinationResolver resolver_;
     bool baseRead_ = false;
     std::string base_;
 };
@@ -193,7 +196,7 @@ private:
 std::vector<Link> Document::pageLinks(int index) {
     const auto& pages = impl_->pageList();
     if (index < 0 || index >= static_cast<int>(pages.size())) return {};
-    return LinkReader(*impl_->file, pages, index).read();
+    return LinkReader(*impl_, pages, index).read();
 }
 
 }  // namespace pdf

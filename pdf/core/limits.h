@@ -52,6 +52,11 @@ struct Limits {
     // Scans of one progressive JPEG: each rereads the whole coefficient buffer, so a stream of
     // tiny scans costs minutes; real encoders write about ten.
     int maxJpegScans = 500;
+    // Document outline (bookmarks): levels followed below the top (real outlines have a handful;
+    // the walk recurses, so the stack bounds it), and entries read in all: a large reference
+    // manual has some thousands; each costs a title and a destination look-up.
+    int maxOutlineDepth = 64;
+    std::size_t maxOutlineItems = 1u << 16;
     // Warnings kept from one source (a parser, one page's content, the file itself): damage
     // repeats itself, so more tell nothing new, and a garbage stream must not flood memory.
     std::size_t maxWarnings = 100;

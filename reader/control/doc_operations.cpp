@@ -70,9 +70,11 @@ HRESULT ReaderControl::LoadFile(BSTR fileName, VARIANT_BOOL* ok) {
             return S_OK;
         }
         view_.setDocument(nullptr);
+        panes_.setDocument(nullptr);
         doc_ = std::move(doc);
         src_ = doc_->path();
         view_.setDocument(doc_.get());
+        panes_.setDocument(doc_.get());
         if (view_.hwnd()) UpdateWindow(view_.hwnd());
         if (ok) *ok = VARIANT_TRUE;
         return S_OK;
@@ -110,10 +112,9 @@ HRESULT ReaderControl::goBackwardStack() { return guarded([&] { view_.goBack(); 
 
 HRESULT ReaderControl::setPageMode(BSTR mode) {
     return guarded([&] {
-        const std::wstring m = fromArg(mode);
-        if (!equalsNoCase(m, L"none") && !equalsNoCase(m, L"bookmarks") && !equalsNoCase(m, L"thumbs"))
-            return E_INVALIDARG;
-        pageMode_ = m;
+        PageMode m;
+        if (!parsePageMode(fromArg(mode), m)) return E_INVALIDARG;
+        panes_.setMode(m);
         return S_OK;
     });
 }

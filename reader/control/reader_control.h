@@ -11,6 +11,7 @@
 #include "control/event_source.h"
 #include "util/com_ptr.h"
 #include "util/variant.h"
+#include "view/side_panes.h"
 #include "view/view_window.h"
 
 namespace reader {
@@ -154,9 +155,9 @@ private:
     bool uiActive_ = false;
     EventSource events_;
     ViewWindow view_;
+    SidePanes panes_{view_};  // after the view: docked in it, gone before it
     std::unique_ptr<LoadedDocument> doc_;
     std::wstring src_;
-    std::wstring pageMode_ = L"none";
     std::wstring lastError_;
     bool asking_ = false;  // a load is waiting in the password dialog
     Variant messageHandler_;

@@ -3,6 +3,7 @@
 #include "control/ids.h"
 #include "server/class_factory.h"
 #include "util/guard.h"
+#include "view/child_window.h"
 #include "view/view_window.h"
 
 namespace reader {
@@ -26,6 +27,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         DisableThreadLibraryCalls(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
         reader::unregisterViewClass();
+        reader::unregisterChildClasses();
     }
     return TRUE;
 }

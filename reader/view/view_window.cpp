@@ -9,6 +9,7 @@
 #include "document/loaded_document.h"
 #include "server/module.h"
 #include "view/gdi.h"
+#include "view/window_routing.h"
 
 namespace reader {
 namespace {
@@ -63,7 +64,7 @@ bool ViewWindow::create(HWND parent, const RECT& r) {
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
         g_classRegistered = true;
     }
-    hwnd_ = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL,
+    hwnd_ = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL,
                             r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, moduleInstance(), this);
     if (!hwnd_) return false;
     relayout();
@@ -105,10 +106,16 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     relayout();
 }
 
+void ViewWindow::setDock(ViewDock* dock) {
+    dock_ = dock;
+    relayout();
+}
+
 RECT ViewWindow::pageArea() const {
     RECT r = {0, 0, 0, 0};
     if (hwnd_) GetClientRect(hwnd_, &r);
     if (toolbar_) r.top = std::min(r.bottom, r.top + kToolbarHeight);
+    if (dock_) r.left = std::min(r.right, r.left + dock_->dockWidth());
     return r;
 }
 
@@ -126,6 +133,7 @@ void ViewWindow::relayout() {
     layout_ = layOut(sizes_, scale(), layoutMode_, current_, a.right - a.left);
     updateScrollbars();
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_ && dock_) dock_->placeDock(hwnd_, RECT{0, a.top, a.left, a.bottom});
 }
 
 void ViewWindow::updateScrollbars() {
@@ -417,53 +425,17 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
         }
     }
     if (toolbar_) paintToolbar(dc, RECT{client.left, client.top, client.right, area.top});
+    if (dock_) dock_->pageShown(current_);
 }
 
 LRESULT CALLBACK ViewWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        if (msg == WM_NCCREATE) {
-            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-            static_cast<ViewWindow*>(cs->lpCreateParams)->hwnd_ = hwnd;
-        }
-        auto* self = reinterpret_cast<ViewWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && self->hwnd_ == hwnd) {
-            if (msg == WM_NCDESTROY) {
-                // Destroyed by its parent rather than by destroy(): forget the handle.
-                SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-                self->hwnd_ = nullptr;
-            } else {
-                return self->handle(msg, wp, lp);
-            }
-        }
-    } catch (...) {
-        // Nothing may unwind into the system's frames; the message counts as handled.
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return routeToOwner(hwnd, msg, wp, lp, &ViewWindow::hwnd_, &ViewWindow::handle);
 }
 
 LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd_, &ps);
-        RECT c;
-        GetClientRect(hwnd_, &c);
-        // Drawn off screen first, so that scrolling does not flicker.
-        OwnedDc mem(CreateCompatibleDC(dc));
-        GdiObject<HBITMAP> bmp(CreateCompatibleBitmap(dc, std::max(1L, c.right), std::max(1L, c.bottom)));
-        if (mem.get() && bmp) {
-            Selected sel(mem.get(), bmp.get());
-            paint(mem.get(), c);
-            BitBlt(dc, 0, 0, c.right, c.bottom, mem.get(), 0, 0, SRCCOPY);
-        } else {
-            paint(dc, c);
-        }
-        EndPaint(hwnd_, &ps);
-        return 0;
-    }
+    case WM_PAINT: paintOffScreen(hwnd_, [this](HDC dc, const RECT& c) { paint(dc, c); }); return 0;
     case WM_SIZE: relayout(); return 0;
     case WM_VSCROLL: onScroll(SB_VERT, LOWORD(wp)); return 0;
     case WM_HSCROLL: onScroll(SB_HORZ, LOWORD(wp)); return 0;

@@ -25,6 +25,18 @@ public:
     virtual void copyRequested() = 0;      // Ctrl+C, Ctrl+Insert or WM_COPY
 };
 
+// Panes docked at the view's left, beside the pages (view/side_panes.h): the page area gives
+// them a strip and tells them which page is current.
+class ViewDock {
+public:
+    virtual ~ViewDock() = default;
+    virtual int dockWidth() const = 0;  // pixels; 0 when nothing is docked
+    // The strip beside the pages, in the view's client coordinates, after each layout.
+    virtual void placeDock(HWND view, const RECT& strip) = 0;
+    // The current page, after each paint of the pages.
+    virtual void pageShown(int current) = 0;
+};
+
 void unregisterViewClass();
 
 class ViewWindow {
@@ -41,6 +53,8 @@ public:
 
     // The document is owned by the control; null shows an empty view.
     void setDocument(LoadedDocument* doc);
+    // Set again when the dock's width changes; null docks nothing.
+    void setDock(ViewDock* dock);
 
     int currentPage() const { return current_; }
     void goToPage(int page, bool remember = true);
@@ -98,6 +112,7 @@ private:
     float scale() const;
 
     ViewHost& host_;
+    ViewDock* dock_ = nullptr;
     HWND hwnd_ = nullptr;
     LoadedDocument* doc_ = nullptr;
     std::vector<PageSize> sizes_;

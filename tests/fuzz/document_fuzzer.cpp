@@ -69,6 +69,17 @@ void checkText(const std::u32string& t) {
     }
 }
 
+// Outline entries within the limits, each leading to a page of the document or nowhere.
+std::size_t checkOutline(const std::vector<pdf::OutlineItem>& items, int depth, int pages, const pdf::Limits& limits) {
+    require(items.empty() || depth <= limits.maxOutlineDepth);
+    std::size_t count = items.size();
+    for (const auto& item : items) {
+        require(item.destination.page >= -1 && item.destination.page < pages);
+        count += checkOutline(item.children, depth + 1, pages, limits);
+    }
+    return count;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -106,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::string all = doc.textUtf8();
         require(all.find('\0') == std::string::npos);
     }
+    require(checkOutline(doc.outline(), 1, pages, limits) <= limits.maxOutlineItems);
     (void)doc.warnings().size();
     return 0;
 }
