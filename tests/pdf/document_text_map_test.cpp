@@ -2,6 +2,7 @@
 // and to its box in display space; characters no glyph drew have glyph -1 and an empty box.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,24 @@ void expectConsistent(pdf::Document& doc, int page) {
     }
 }
 
+// Where one character of a map should be: its glyph and its box's left end (and right end, when
+// given: otherwise the 5 pt of one code at 10 pt).
+struct CharAt {
+    size_t at;
+    int32_t glyph;
+    float left;
+    float right = -1;
+};
+
+void expectChars(const pdf::TextMap& map, std::initializer_list<CharAt> chars) {
+    for (const CharAt& c : chars) {
+        ASSERT_LT(c.at, map.text.size());
+        EXPECT_EQ(map.glyphs[c.at], c.glyph) << "character " << c.at;
+        EXPECT_NEAR(map.boxes[c.at].left, c.left, kTol) << "character " << c.at;
+        EXPECT_NEAR(map.boxes[c.at].right, c.right >= 0 ? c.right : c.left + 5, kTol) << "character " << c.at;
+    }
+}
+
 TEST(DocumentTextMap, KnownLineHasItsBoxes) {
     // "Hi", a gap the words stage turns into a blank, then "you": 5 pt per character at 10 pt.
     auto doc = openPages({PageSpec{"BT /F1 10 Tf 20 50 Td [(Hi) -2000 (you)] TJ ET", ""}});
@@ -78,20 +97,11 @@ TEST(DocumentTextMap, KnownLineHasItsBoxes) {
     const pdf::TextMap map = doc->pageTextMap(0);
     ASSERT_EQ(narrow(map.text), "Hi you\r\n");
     const float top = 100 - 50 - kAscent * 10, bottom = 100 - 50 + kDescent * 10;
-    struct Expected {
-        size_t at;
-        float left;
-        int32_t glyph;
-    };
     // "you" starts after "Hi" (10 pt) and the 20 pt the -2000 moved the pen.
-    const Expected chars[] = {{0, 20, 0}, {1, 25, 1}, {3, 50, 2}, {4, 55, 3}, {5, 60, 4}};
-    for (const Expected& e : chars) {
-        const pdf::TextMap::Box& b = map.boxes[e.at];
-        EXPECT_NEAR(b.left, e.left, kTol) << e.at;
-        EXPECT_NEAR(b.right, e.left + 5, kTol) << e.at;
-        EXPECT_NEAR(b.top, top, kTol) << e.at;
-        EXPECT_NEAR(b.bottom, bottom, kTol) << e.at;
-        EXPECT_EQ(map.glyphs[e.at], e.glyph) << e.at;
+    expectChars(map, {{0, 0, 20}, {1, 1, 25}, {3, 2, 50}, {4, 3, 55}, {5, 4, 60}});
+    for (size_t i : {0, 1, 3, 4, 5}) {
+        EXPECT_NEAR(map.boxes[i].top, top, kTol) << i;
+        EXPECT_NEAR(map.boxes[i].bottom, bottom, kTol) << i;
     }
     for (size_t blank : {size_t(2), size_t(6), size_t(7)}) {  // the inserted blank and the line end
         EXPECT_EQ(map.glyphs[blank], -1) << blank;
@@ -106,9 +116,7 @@ TEST(DocumentTextMap, GlyphIndicesFollowContentOrderNotReadingOrder) {
     ASSERT_TRUE(doc);
     const pdf::TextMap map = doc->pageTextMap(0);
     ASSERT_EQ(narrow(map.text), "up\r\nlow\r\n");
-    EXPECT_EQ(map.glyphs[0], 3);
-    EXPECT_EQ(map.glyphs[1], 4);
-    EXPECT_EQ(map.glyphs[4], 0);
+    expectChars(map, {{0, 3, 20}, {1, 4, 25}, {4, 0, 20}});
     EXPECT_LT(map.boxes[0].bottom, map.boxes[4].top);
     expectConsistent(*doc, 0);
 }
@@ -118,10 +126,7 @@ TEST(DocumentTextMap, CjkCharactersEachHaveTheirGlyph) {
     ASSERT_TRUE(doc);
     const pdf::TextMap map = doc->pageTextMap(0);
     ASSERT_EQ(map.text, U"\u4E2D\u6587\u5B57\r\n");
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(map.glyphs[i], i);
-        EXPECT_NEAR(map.boxes[i].left, 20 + 5.0f * i, kTol) << i;
-    }
+    expectChars(map, {{0, 0, 20}, {1, 1, 25}, {2, 2, 30}});
     expectConsistent(*doc, 0);
 }
 
@@ -131,12 +136,7 @@ TEST(DocumentTextMap, RightToLeftTextMapsToItsVisualPlaces) {
     ASSERT_TRUE(doc);
     const pdf::TextMap map = doc->pageTextMap(0);
     ASSERT_EQ(map.text, U"\u05D0\u05D1\u05D2\r\n");
-    const float lefts[] = {30, 25, 20};
-    const int32_t glyphs[] = {2, 1, 0};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(map.boxes[i].left, lefts[i], kTol) << i;
-        EXPECT_EQ(map.glyphs[i], glyphs[i]) << i;
-    }
+    expectChars(map, {{0, 2, 30}, {1, 1, 25}, {2, 0, 20}});
     expectConsistent(*doc, 0);
 }
 
@@ -167,11 +167,10 @@ TEST(DocumentTextMap, SoftHyphenJoinTakesTheNextLinesWord) {
     ASSERT_TRUE(doc);
     const pdf::TextMap map = doc->pageTextMap(0);
     ASSERT_EQ(narrow(map.text), "example\r\nmore\r\n");
-    EXPECT_EQ(map.glyphs[3], 3);  // 'm'
-    EXPECT_EQ(map.glyphs[4], 5);  // 'p', after the dropped hyphen (glyph 4)
-    EXPECT_GT(map.boxes[4].top, map.boxes[3].bottom);  // drawn on the line below
-    EXPECT_NEAR(map.boxes[4].left, 20, kTol);
-    EXPECT_EQ(map.glyphs[9], 9);  // 'm' of "more"
+    // 'm'; then 'p', glyph 5 after the dropped hyphen, drawn at the start of the line below;
+    // the 'm' of "more" after the blank.
+    expectChars(map, {{3, 3, 35}, {4, 5, 20}, {9, 9, 40}});
+    EXPECT_GT(map.boxes[4].top, map.boxes[3].bottom);
     expectConsistent(*doc, 0);
 }
 
@@ -180,13 +179,7 @@ TEST(DocumentTextMap, LigatureSharesItsAdvance) {
     ASSERT_TRUE(doc);
     const pdf::TextMap map = doc->pageTextMap(0);
     ASSERT_EQ(narrow(map.text), "fix\r\n");
-    EXPECT_EQ(map.glyphs[0], 0);
-    EXPECT_EQ(map.glyphs[1], 0);
-    EXPECT_NEAR(map.boxes[0].left, 20, kTol);
-    EXPECT_NEAR(map.boxes[0].right, 22.5f, kTol);
-    EXPECT_NEAR(map.boxes[1].left, 22.5f, kTol);
-    EXPECT_NEAR(map.boxes[1].right, 25, kTol);
-    EXPECT_NEAR(map.boxes[2].left, 25, kTol);
+    expectChars(map, {{0, 0, 20, 22.5f}, {1, 0, 22.5f, 25}, {2, 1, 25}});
     expectConsistent(*doc, 0);
 }
 
