@@ -96,6 +96,10 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     current_ = 0;
     scrollX_ = scrollY_ = 0;
     selectAll_ = false;
+    maps_.setDocument(doc_ ? &doc_->engine() : nullptr);
+    selection_ = {};
+    anchor_.reset();
+    dragging_ = false;
     highlight_.reset();
     history_.assign(1, 0);
     historyPos_ = 0;
@@ -250,12 +254,14 @@ void ViewWindow::showScrollbars(bool on) {
 void ViewWindow::selectAll() {
     if (!doc_) return;
     selectAll_ = true;
+    selection_ = {};
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void ViewWindow::clearSelection() {
-    if (!selectAll_) return;
+    if (!hasSelection()) return;
     selectAll_ = false;
+    selection_ = {};
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -408,6 +414,7 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
                 const PageDrawing& drawing = doc_->drawing(i);
                 painter.paint(drawing);
                 if (selectAll_) painter.tintGlyphs(drawing, kSelectionTint);
+                paintSelection(painter, i, kSelectionTint);
             } catch (...) {
                 // A page the engine cannot draw (too large, broken) stays blank; the rest of
                 // the view is still useful, and the paint must end with EndPaint.
@@ -474,8 +481,12 @@ LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONDOWN:
         SetFocus(hwnd_);
-        clearSelection();
+        mouseDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), wp);
         return 0;
+    case WM_LBUTTONDBLCLK: mouseDoubleClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+    case WM_MOUSEMOVE: mouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: mouseUp(); return 0;
     case WM_SETFOCUS: host_.viewFocused(); return 0;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
