@@ -11,7 +11,12 @@ const pdf::TextMap& PageMaps::map(int index) {
             return recent_.front().second;
         }
     recent_.emplace_front(index, doc_->pageTextMap(index));
-    if (recent_.size() > kKeptPages) recent_.pop_back();
+    std::size_t kept = 0;
+    for (const auto& entry : recent_) kept += entry.second.text.size();
+    while (recent_.size() > 1 && (recent_.size() > kKeptPages || kept > kKeptCharacters)) {
+        kept -= recent_.back().second.text.size();
+        recent_.pop_back();
+    }
     return recent_.front().second;
 }
 

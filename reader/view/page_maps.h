@@ -21,6 +21,9 @@ public:
 private:
     // Pages kept: those of a drag across a spread or two, and the ones tinted around them.
     static constexpr std::size_t kKeptPages = 8;
+    // Characters kept in all (about 24 bytes each): a hostile page may give millions, and then
+    // only the newest map stays.
+    static constexpr std::size_t kKeptCharacters = 2u << 20;
 
     pdf::Document* doc_ = nullptr;
     std::list<std::pair<int, pdf::TextMap>> recent_;  // most recent first

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "api/unicode.h"
 #include "document/loaded_document.h"
@@ -105,10 +106,19 @@ void ViewWindow::paintSelection(PagePainter& painter, int page, COLORREF tint) {
     const pdf::TextMap& map = maps_.map(page);
     const int first = page == selection_.from.page ? selection_.from.index : 0;
     const int last = std::min(page == selection_.to.page ? selection_.to.index : INT_MAX, int(map.boxes.size()));
+    // Boxes that follow on along one line are tinted as one rectangle.
+    std::optional<HighlightRect> run;
     for (int i = std::max(first, 0); i < last; ++i) {
         const pdf::TextMap::Box& b = map.boxes[i];
-        if (b.right > b.left && b.bottom > b.top) painter.tintRect(HighlightRect{b.left, b.top, b.right, b.bottom}, tint);
+        if (!(b.right > b.left && b.bottom > b.top)) continue;
+        if (run && b.top == run->top && b.bottom == run->bottom && b.left == run->right) {
+            run->right = b.right;
+            continue;
+        }
+        if (run) painter.tintRect(*run, tint);
+        run = HighlightRect{b.left, b.top, b.right, b.bottom};
     }
+    if (run) painter.tintRect(*run, tint);
 }
 
 std::wstring ViewWindow::selectedText() {
