@@ -410,9 +410,15 @@ HRESULT ReaderControl::FindConnectionPoint(REFIID iid, IConnectionPoint** cp) {
 // ---- copy: engine text to the clipboard
 
 void ReaderControl::copyRequested() {
-    // With nothing selected a copy takes the whole document as well: a host may send WM_COPY
-    // before its queued Ctrl+A has been handled, and selection is whole-document only.
+    // Text selected with the mouse is copied as it is. Otherwise a copy takes the whole
+    // document, with nothing selected as well: a host may send WM_COPY before its queued Ctrl+A
+    // has been handled.
     if (!doc_) return;
+    const std::wstring selected = view_.selectedText();
+    if (!selected.empty()) {
+        if (!putClipboardText(view_.hwnd(), selected)) reportError(L"the clipboard could not be opened");
+        return;
+    }
     bool complete = false;
     const std::wstring& text = doc_->text(
         [&](int done, int total) {

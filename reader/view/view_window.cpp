@@ -97,6 +97,10 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     current_ = 0;
     scrollX_ = scrollY_ = 0;
     selectAll_ = false;
+    maps_.setDocument(doc_ ? &doc_->engine() : nullptr);
+    selection_ = {};
+    anchor_.reset();
+    dragging_ = false;
     highlight_.reset();
     history_.assign(1, 0);
     historyPos_ = 0;
@@ -259,12 +263,14 @@ void ViewWindow::showScrollbars(bool on) {
 void ViewWindow::selectAll() {
     if (!doc_) return;
     selectAll_ = true;
+    selection_ = {};
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void ViewWindow::clearSelection() {
-    if (!selectAll_) return;
+    if (!hasSelection()) return;
     selectAll_ = false;
+    selection_ = {};
     if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -417,6 +423,7 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
                 const PageDrawing& drawing = doc_->drawing(i);
                 painter.paint(drawing);
                 if (selectAll_) painter.tintGlyphs(drawing, kSelectionTint);
+                paintSelection(painter, i, kSelectionTint);
             } catch (...) {
                 // A page the engine cannot draw (too large, broken) stays blank; the rest of
                 // the view is still useful, and the paint must end with EndPaint.
@@ -447,14 +454,23 @@ LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONDOWN:
         SetFocus(hwnd_);
-        clearSelection();
+        mouseDown(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), wp);
         links_.press(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
     case WM_LBUTTONDBLCLK:  // a second press soon after the first, at the same place
+        mouseDoubleClick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         links_.press(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-        break;
-    case WM_MOUSEMOVE: links_.move(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
-    case WM_LBUTTONUP: links_.release(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
+        return 0;
+    case WM_MOUSEMOVE:
+        mouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        links_.move(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return 0;
+    case WM_LBUTTONUP:
+        // The selection lets the mouse go first: following a link may change the page.
+        mouseUp();
+        links_.release(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        return 0;
+    case WM_CAPTURECHANGED: mouseUp(); return 0;
     case WM_SETCURSOR:
         if (LOWORD(lp) == HTCLIENT) {
             POINT p;

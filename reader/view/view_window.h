@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "api/destinations.h"
@@ -11,7 +12,9 @@
 #include "view/image_cache.h"
 #include "view/layout.h"
 #include "view/link_handler.h"
+#include "view/page_maps.h"
 #include "view/page_painter.h"
+#include "view/selection.h"
 
 namespace reader {
 
@@ -83,7 +86,10 @@ public:
     bool editChord(WPARAM key);
     void selectAll();
     void clearSelection();
-    bool hasSelection() const { return selectAll_; }
+    bool hasSelection() const { return selectAll_ || !selection_.empty(); }
+    // The text of the mouse selection, as the engine gives it (view/selection.h), with CR LF
+    // line ends; empty when nothing is selected with the mouse (select-all copies the document).
+    std::wstring selectedText();
     // A highlighted rectangle on the current page, in points; scrolled into view.
     void setHighlight(const HighlightRect& r);
 
@@ -110,6 +116,15 @@ private:
     void paintToolbar(HDC dc, const RECT& bar);
     RECT pageArea() const;
     float scale() const;
+    // Mouse selection (view/view_selection.cpp): press, drag, double- and triple-click, Shift.
+    void mouseDown(int x, int y, WPARAM keys);
+    void mouseDoubleClick(int x, int y);
+    void mouseMove(int x, int y);
+    void mouseUp();
+    // The caret (and the character) under a client point, on the page nearest to it.
+    bool caretAt(int x, int y, TextPoint& caret, int* character);
+    void setSelection(const TextRange& range);
+    void paintSelection(PagePainter& painter, int page, COLORREF tint);
 
     ViewHost& host_;
     ViewDock* dock_ = nullptr;
@@ -126,6 +141,12 @@ private:
     LayoutMode layoutMode_ = LayoutMode::OneColumn;
     bool toolbar_ = true, scrollbars_ = true;
     bool selectAll_ = false;
+    PageMaps maps_;
+    TextRange selection_;             // what the mouse selected; empty when nothing is
+    std::optional<TextPoint> anchor_; // where the selection started: Shift+click extends from it
+    bool dragging_ = false;
+    DWORD doubleClickTime_ = 0;       // when and where the last double-click was: a third
+    POINT doubleClickAt_ = {0, 0};    // press soon after, near it, selects the line
     std::optional<std::pair<int, HighlightRect>> highlight_;
     std::vector<int> history_;
     std::size_t historyPos_ = 0;
