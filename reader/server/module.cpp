@@ -26,6 +26,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         DisableThreadLibraryCalls(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
         reader::unregisterViewClass();
+        reader::unregisterFindBarClass();
     }
     return TRUE;
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "api/destinations.h"
+#include "view/find_bar.h"
 #include "view/font_cache.h"
 #include "view/image_cache.h"
 #include "view/layout.h"
 #include "view/page_painter.h"
+#include "view/text_finder.h"
 
 namespace reader {
 
@@ -26,10 +28,10 @@ public:
 
 void unregisterViewClass();
 
-class ViewWindow {
+class ViewWindow : private FindBar::Listener {
 public:
     explicit ViewWindow(ViewHost& host) : host_(host) {}
-    ~ViewWindow() { destroy(); }
+    ~ViewWindow() override { destroy(); }
     ViewWindow(const ViewWindow&) = delete;
     ViewWindow& operator=(const ViewWindow&) = delete;
 
@@ -72,6 +74,10 @@ public:
     // A highlighted rectangle on the current page, in points; scrolled into view.
     void setHighlight(const HighlightRect& r);
 
+    // Opens the find bar (view/view_find.cpp) with the keyboard focus in it.
+    void openFind();
+    const FindBar& findBar() const { return findBar_; }
+
     // Long work (copying a long document) reports here; drawn at once, without reading messages.
     void showProgress(const wchar_t* what, int done, int total);
     void endProgress();
@@ -92,6 +98,16 @@ private:
     void paintToolbar(HDC dc, const RECT& bar);
     RECT pageArea() const;
     float scale() const;
+    // Find (view/view_find.cpp): Ctrl+F, F3 and Shift+F3, Escape from the pages.
+    bool findKey(WPARAM key);
+    void findRequested(bool forward) override;
+    void findChanged() override;
+    void findClosed() override;
+    void showFound(const FoundText& found);
+    void paintFound(PagePainter& painter, int page);
+    // Zoom keys (view/view_zoom.cpp).
+    bool zoomKey(WPARAM key);
+    void stepZoom(bool up);
 
     ViewHost& host_;
     HWND hwnd_ = nullptr;
@@ -112,6 +128,8 @@ private:
     std::size_t historyPos_ = 0;
     DWORD lastProgressTick_ = 0;
     bool inProgress_ = false;
+    FindBar findBar_{*this};
+    TextFinder finder_;
 };
 
 }  // namespace reader

@@ -1,0 +1,68 @@
+#include "view/text_finder.h"
+
+#include <algorithm>
+
+#include "api/unicode.h"
+#include "document/loaded_document.h"
+
+namespace reader {
+namespace {
+
+// Characters of page text kept between searches (4 bytes each): some thousands of ordinary
+// pages; past it pages are read again on each search rather than holding more memory.
+constexpr std::size_t kMaxKeptChars = 8u << 20;
+
+}  // namespace
+
+void TextFinder::setDocument(LoadedDocument* doc) {
+    doc_ = doc;
+    current_.reset();
+    texts_.assign(doc ? std::size_t(doc->pageCount()) : 0, std::nullopt);
+    keptChars_ = 0;
+}
+
+const std::u32string& TextFinder::pageText(int page) {
+    std::optional<std::u32string>& kept = texts_[std::size_t(page)];
+    if (kept) return *kept;
+    scratch_.clear();
+    try {
+        // The document text of a one-page range: the same characters as the page's text, and
+        // the engine lets go of the page's glyphs afterwards, so a search through a long
+        // document does not keep every page interpreted.
+        pdf::TextOptions one;
+        one.firstPage = one.lastPage = page;
+        scratch_ = pdf::api::fromUtf16(doc_->engine().textUtf16({}, one));
+    } catch (...) {
+        // A page the engine cannot read has no text to find; the others are still searched.
+    }
+    if (keptChars_ + scratch_.size() > kMaxKeptChars) return scratch_;
+    keptChars_ += scratch_.size();
+    kept = std::move(scratch_);
+    return *kept;
+}
+
+std::vector<HighlightRect> TextFinder::boxesOf(const pdf::PageMatch&) {
+    return {};  // the engine's page text map is not in this build yet: matches are shown untinted
+}
+
+const std::optional<FoundText>& TextFinder::find(const std::wstring& needle, bool matchCase, int startPage,
+                                                 bool forward) {
+    const pdf::TextSearch search(pdf::api::fromUtf16(std::u16string(needle.begin(), needle.end())), matchCase);
+    if (!doc_ || search.empty()) {
+        current_.reset();
+        return current_;
+    }
+    std::optional<pdf::PageMatch> from;
+    if (current_) from = current_->match;
+    const std::optional<pdf::PageMatch> m =
+        pdf::findInPages(int(texts_.size()), startPage, from, forward,
+                         [&](int page) { return search.findAll(pageText(page)); });
+    if (!m) {
+        current_.reset();
+        return current_;
+    }
+    current_ = FoundText{*m, boxesOf(*m)};
+    return current_;
+}
+
+}  // namespace reader
