@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "server/module.h"
+#include "view/owned_window.h"
 
 namespace reader {
 namespace {
@@ -44,7 +45,7 @@ bool FindBar::create(HWND parent) {
     if (hwnd_) return true;
     if (!g_classRegistered) {
         WNDCLASSEXW wc = {sizeof(wc)};
-        wc.lpfnWndProc = &FindBar::windowProc;
+        wc.lpfnWndProc = &ownedWindowProc<FindBar>;
         wc.hInstance = moduleInstance();
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -176,28 +177,6 @@ LRESULT CALLBACK FindBar::childProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     return CallWindowProcW(old, hwnd, msg, wp, lp);
-}
-
-LRESULT CALLBACK FindBar::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        if (msg == WM_NCCREATE) {
-            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-            static_cast<FindBar*>(cs->lpCreateParams)->hwnd_ = hwnd;
-        }
-        auto* self = reinterpret_cast<FindBar*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && self->hwnd_ == hwnd) {
-            if (msg == WM_NCDESTROY) {
-                SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-                self->hwnd_ = nullptr;
-            } else {
-                return self->handle(msg, wp, lp);
-            }
-        }
-    } catch (...) {
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 LRESULT FindBar::handle(UINT msg, WPARAM wp, LPARAM lp) {

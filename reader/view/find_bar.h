@@ -8,6 +8,9 @@
 
 namespace reader {
 
+template <class T>
+LRESULT CALLBACK ownedWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
 class FindBar {
 public:
     class Listener {
@@ -46,7 +49,8 @@ public:
     bool onKey(WPARAM key);
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    template <class T>
+    friend LRESULT CALLBACK ownedWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK childProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     HWND addChild(const wchar_t* cls, const wchar_t* text, DWORD style, int id);

@@ -9,6 +9,7 @@
 #include "document/loaded_document.h"
 #include "server/module.h"
 #include "view/gdi.h"
+#include "view/owned_window.h"
 
 namespace reader {
 namespace {
@@ -429,27 +430,7 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
 }
 
 LRESULT CALLBACK ViewWindow::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        if (msg == WM_NCCREATE) {
-            auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-            static_cast<ViewWindow*>(cs->lpCreateParams)->hwnd_ = hwnd;
-        }
-        auto* self = reinterpret_cast<ViewWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        if (self && self->hwnd_ == hwnd) {
-            if (msg == WM_NCDESTROY) {
-                // Destroyed by its parent rather than by destroy(): forget the handle.
-                SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-                self->hwnd_ = nullptr;
-            } else {
-                return self->handle(msg, wp, lp);
-            }
-        }
-    } catch (...) {
-        // Nothing may unwind into the system's frames; the message counts as handled.
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return ownedWindowProc<ViewWindow>(hwnd, msg, wp, lp);
 }
 
 LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
