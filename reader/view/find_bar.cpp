@@ -11,13 +11,21 @@ namespace {
 constexpr wchar_t kFindBarClass[] = L"PdfReaderFindBar";
 // Child ids, so that WM_COMMAND says which one spoke.
 enum ChildId { kEditId = 1, kPreviousId, kNextId, kMatchCaseId, kStatusId, kCloseId };
-// Widths of the children, in pixels, and the space around and between them; the status takes
-// what is left.
-constexpr int kEditWidth = 180;
+// Children's widths and the space around and between them, in pixels. The text and the status
+// take what is left of their rows, down to their least widths.
 constexpr int kButtonWidth = 64;
-constexpr int kCheckWidth = 90;
+constexpr int kNextWidth = 48;
+constexpr int kCheckWidth = 84;
 constexpr int kCloseWidth = 48;
+constexpr int kMinEditWidth = 120;
+constexpr int kMaxEditWidth = 240;
+constexpr int kMinStatusWidth = 150;
 constexpr int kMargin = 4;
+// One row of the bar: a push button's height with the margin above and below.
+constexpr int kRowHeight = 28;
+// The least width that holds everything in one row.
+constexpr int kOneRowWidth =
+    kMinEditWidth + kButtonWidth + kNextWidth + kCheckWidth + kMinStatusWidth + kCloseWidth + 7 * kMargin;
 // Old window procedure of a subclassed child, kept in its user data.
 constexpr int kChildProcSlot = GWLP_USERDATA;
 
@@ -54,7 +62,7 @@ bool FindBar::create(HWND parent) {
         g_classRegistered = true;
     }
     hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kFindBarClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                            0, kHeight, parent, nullptr, moduleInstance(), this);
+                            0, kRowHeight, parent, nullptr, moduleInstance(), this);
     if (!hwnd_) return false;
     edit_ = addChild(L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, kEditId);
     previous_ = addChild(L"BUTTON", L"Previous", WS_TABSTOP | BS_PUSHBUTTON, kPreviousId);
@@ -90,28 +98,40 @@ void FindBar::close() {
     listener_.findClosed();
 }
 
+int FindBar::heightFor(int width) { return width >= kOneRowWidth ? kRowHeight : 2 * kRowHeight; }
+
 void FindBar::placeIn(const RECT& client) {
     if (!hwnd_) return;
-    MoveWindow(hwnd_, client.left, std::max(client.top, client.bottom - kHeight), client.right - client.left, kHeight,
-               TRUE);
+    const int w = client.right - client.left, h = heightFor(w);
+    MoveWindow(hwnd_, client.left, std::max(client.top, client.bottom - h), w, h, TRUE);
     layOutChildren();
 }
 
 void FindBar::layOutChildren() {
     RECT c;
     GetClientRect(hwnd_, &c);
-    const int h = kHeight - 2 * kMargin;
-    int x = kMargin;
-    const auto place = [&](HWND w, int width) {
-        MoveWindow(w, x, kMargin, width, h, TRUE);
-        x += width + kMargin;
+    const int width = c.right, h = kRowHeight - 2 * kMargin;
+    const bool oneRow = heightFor(width) == kRowHeight;
+    int x = kMargin, y = kMargin;
+    const auto place = [&](HWND w, int cx) {
+        MoveWindow(w, x, y, std::max(0, cx), h, TRUE);
+        x += cx + kMargin;
     };
-    place(edit_, kEditWidth);
+    // Text, Previous, Next; then Match case, the status and Close (at the right end), on the
+    // same row or the next one.
+    const int firstRowFixed = kButtonWidth + kNextWidth + 4 * kMargin;
+    const int editWidth = oneRow ? std::clamp(width - kOneRowWidth + kMinEditWidth, kMinEditWidth, kMaxEditWidth)
+                                 : std::max(kMinEditWidth / 2, width - firstRowFixed);
+    place(edit_, editWidth);
     place(previous_, kButtonWidth);
-    place(next_, kButtonWidth);
+    place(next_, kNextWidth);
+    if (!oneRow) {
+        x = kMargin;
+        y += kRowHeight;
+    }
     place(matchCase_, kCheckWidth);
-    const int closeLeft = std::max(x, int(c.right) - kMargin - kCloseWidth);
-    place(status_, std::max(0, closeLeft - kMargin - x));
+    const int closeLeft = std::max(x, width - kMargin - kCloseWidth);
+    place(status_, closeLeft - kMargin - x);
     x = closeLeft;
     place(close_, kCloseWidth);
 }
@@ -129,13 +149,6 @@ bool FindBar::matchCase() const {
 
 void FindBar::setStatus(const wchar_t* status) {
     if (status_) SetWindowTextW(status_, status);
-}
-
-std::wstring FindBar::status() const {
-    if (!status_) return {};
-    wchar_t buf[256];
-    GetWindowTextW(status_, buf, 256);
-    return buf;
 }
 
 bool FindBar::onKey(WPARAM key) {

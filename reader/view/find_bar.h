@@ -21,8 +21,9 @@ public:
         virtual void findClosed() = 0;                 // Escape or Close; the bar is hidden already
     };
 
-    // Height of the strip, in pixels.
-    static constexpr int kHeight = 28;
+    // Height of the strip in a view this wide, in pixels: one row, or two where one would
+    // leave the text too narrow.
+    static int heightFor(int width);
 
     explicit FindBar(Listener& listener) : listener_(listener) {}
     ~FindBar();
@@ -31,7 +32,6 @@ public:
 
     // Made hidden, as a child of the view.
     bool create(HWND parent);
-    HWND hwnd() const { return hwnd_; }
     bool shown() const { return hwnd_ && IsWindowVisible(hwnd_); }
     // Shows the bar with the keyboard focus in its text, all of it selected for typing over.
     void open();
@@ -42,7 +42,6 @@ public:
     std::wstring text() const;
     bool matchCase() const;
     void setStatus(const wchar_t* status);
-    std::wstring status() const;
 
     // The bar's own keys wherever the focus is in it: Enter, F3 (with Shift backwards), Escape,
     // Ctrl+F (selects the text). True if key was one of them.

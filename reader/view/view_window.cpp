@@ -111,7 +111,7 @@ RECT ViewWindow::pageArea() const {
     RECT r = {0, 0, 0, 0};
     if (hwnd_) GetClientRect(hwnd_, &r);
     if (toolbar_) r.top = std::min(r.bottom, r.top + kToolbarHeight);
-    if (findBar_.shown()) r.bottom = std::max(r.top, r.bottom - FindBar::kHeight);
+    if (findBar_.shown()) r.bottom = std::max(r.top, r.bottom - FindBar::heightFor(r.right - r.left));
     return r;
 }
 

@@ -76,7 +76,6 @@ public:
 
     // Opens the find bar (view/view_find.cpp) with the keyboard focus in it.
     void openFind();
-    const FindBar& findBar() const { return findBar_; }
 
     // Long work (copying a long document) reports here; drawn at once, without reading messages.
     void showProgress(const wchar_t* what, int done, int total);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -107,7 +108,12 @@ protected:
         const POINT a = device(page, 0, 60 + 18.0f * line), b = device(page, kPageW, 77 + 18.0f * line);
         RECT c;
         GetClientRect(w, &c);
-        const int bottom = std::min<int>(b.y, barShown() ? c.bottom - 28 : c.bottom);
+        RECT barRect = {0, c.bottom, 0, c.bottom};
+        if (barShown()) {
+            GetWindowRect(bar(), &barRect);
+            MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&barRect), 2);
+        }
+        const int bottom = std::min<int>(b.y, barRect.top);
         HDC dc = GetDC(w);
         int n = 0;
         for (int y = std::max<int>(a.y, kToolbar); y < bottom; ++y)
@@ -165,6 +171,8 @@ TEST_F(Find, CtrlFOpensTheBarAndEnterShowsTheFirstMatchTinted) {
     EXPECT_GT(tintOnLine(1, 0), 30);   // the word's boxes
     EXPECT_EQ(tintOnLine(1, 1), 0);    // the line below has no match
     EXPECT_EQ(GetFocus(), edit());     // typing can go on
+    // READER_SHOW_MS keeps the window open for a screenshot.
+    if (const char* ms = std::getenv("READER_SHOW_MS")) pumpFor(DWORD(std::atoi(ms)), &host.site());
 }
 
 TEST_F(Find, F3AndShiftF3StepThroughTheMatchesAndWrapAround) {
