@@ -53,7 +53,8 @@ public:
 
     // Text of one page, lines ended with "\r\n".
     std::u32string pageText(int index, TextLayout layout = TextLayout::Reading);
-    // The same text as pageText(index) with the box of each character (api/text_map.h).
+    // The same text as pageText(index) with the box of each character (api/text_map.h). A page
+    // not already interpreted is not kept afterwards (as for textUtf16).
     TextMap pageTextMap(int index);
     // The pages of options (the whole document by default): each page's text, one empty line
     // between two non-empty pages. progress(done, total) counts the pages of the range; it is

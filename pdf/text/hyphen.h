@@ -11,8 +11,12 @@ namespace pdf::text {
 struct TextLine {
     std::u32string text;
     uint32_t block = 0;
+    // Per character of text, where it came from (an index the caller chose, or -1); kept in step
+    // with text by the later stages only when they are asked to, empty otherwise.
+    std::vector<int32_t> sources;
 };
 
-void resolveSoftHyphens(std::vector<TextLine>& lines);
+// withSources: every line's sources is as long as its text, and is edited along with it.
+void resolveSoftHyphens(std::vector<TextLine>& lines, bool withSources = false);
 
 }  // namespace pdf::text

@@ -1,5 +1,8 @@
 #include "text/page_text.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "text/bidi.h"
 #include "text/blocks.h"
 #include "text/clean.h"
@@ -10,9 +13,31 @@
 #include "text/words.h"
 
 namespace pdf::text {
+namespace {
 
-std::u32string assemble(const PageContent& page) {
-    std::vector<Glyph> glyphs = clean(page);
+// Cleaning keeps each glyph's content order (Glyph::seq, one number per glyph the interpreter
+// shows), which leads back to its place in page.glyphs.
+void traceOrigins(const PageContent& page, const std::vector<Glyph>& glyphs, std::vector<uint32_t>& origins) {
+    std::vector<std::pair<uint32_t, uint32_t>> bySeq(page.glyphs.size());  // (seq, index), the first of equals first
+    for (size_t i = 0; i < page.glyphs.size(); ++i) bySeq[i] = {page.glyphs[i].seq, uint32_t(i)};
+    std::sort(bySeq.begin(), bySeq.end());
+    origins.resize(glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        auto it = std::lower_bound(bySeq.begin(), bySeq.end(), std::make_pair(glyphs[i].seq, uint32_t(0)));
+        origins[i] = it != bySeq.end() ? it->second : 0;  // every cleaned glyph came from one of them
+    }
+}
+
+// kTrack: trace is filled; a separate instance so that the text path pays nothing for it.
+template <bool kTrack>
+std::u32string assembleText(const PageContent& page, TextTrace* trace) {
+    std::vector<Glyph> local;
+    std::vector<Glyph>& glyphs = kTrack ? trace->glyphs : local;
+    glyphs = clean(page);
+    if constexpr (kTrack) {
+        trace->chars.clear();
+        traceOrigins(page, glyphs, trace->origins);
+    }
     if (glyphs.empty()) return {};
     std::vector<Line> lines = buildLines(glyphs);
     std::vector<Row> rows = readingOrder(lines);
@@ -37,15 +62,25 @@ std::u32string assemble(const PageContent& page) {
         line.block = blocks[r];
         for (int32_t it : items) {
             if (it == kSpaceItem) {
-                if (!line.text.empty() && line.text.back() != U' ') line.text.push_back(U' ');
+                if (!line.text.empty() && line.text.back() != U' ') {
+                    line.text.push_back(U' ');
+                    if constexpr (kTrack) line.sources.push_back(-1);
+                }
             } else {
                 line.text += glyphs[it].text;
+                if constexpr (kTrack) line.sources.insert(line.sources.end(), glyphs[it].text.size(), it);
             }
         }
         text.push_back(std::move(line));
     }
-    resolveSoftHyphens(text);
-    return serialize(text);
+    resolveSoftHyphens(text, kTrack);
+    return serialize(text, kTrack ? &trace->chars : nullptr);
+}
+
+}  // namespace
+
+std::u32string assemble(const PageContent& page, TextTrace* trace) {
+    return trace ? assembleText<true>(page, trace) : assembleText<false>(page, nullptr);
 }
 
 }  // namespace pdf::text

@@ -11,6 +11,8 @@ namespace pdf::text {
 
 constexpr char32_t kLineEnd[] = U"\r\n";
 
-std::u32string serialize(const std::vector<TextLine>& lines);
+// sources, when given, receives per character of the result its line's source (TextLine::sources,
+// which must then be as long as the text), or -1 for line ends.
+std::u32string serialize(const std::vector<TextLine>& lines, std::vector<int32_t>* sources = nullptr);
 
 }  // namespace pdf::text
