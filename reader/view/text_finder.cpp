@@ -1,6 +1,7 @@
 #include "view/text_finder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "api/unicode.h"
 #include "document/loaded_document.h"
@@ -41,8 +42,22 @@ const std::u32string& TextFinder::pageText(int page) {
     return *kept;
 }
 
-std::vector<HighlightRect> TextFinder::boxesOf(const pdf::PageMatch&) {
-    return {};  // the engine's page text map is not in this build yet: matches are shown untinted
+std::vector<HighlightRect> TextFinder::boxesOf(const pdf::PageMatch& match) {
+    std::vector<HighlightRect> out;
+    try {
+        const pdf::TextMap map = doc_->engine().pageTextMap(match.page);
+        const std::size_t end = std::min(match.range.end, map.boxes.size());
+        for (std::size_t i = match.range.begin; i < end; ++i) {
+            const pdf::TextMap::Box& b = map.boxes[i];
+            // Characters no glyph drew (blanks between words, line ends) have no box to tint.
+            const bool drawn = b.right > b.left && b.bottom > b.top && std::isfinite(b.left) &&
+                               std::isfinite(b.right) && std::isfinite(b.top) && std::isfinite(b.bottom);
+            if (drawn) out.push_back(HighlightRect{b.left, b.top, b.right, b.bottom});
+        }
+    } catch (...) {
+        // Without boxes the match's page is still shown; only its tint is missing.
+    }
+    return out;
 }
 
 const std::optional<FoundText>& TextFinder::find(const std::wstring& needle, bool matchCase, int startPage,
