@@ -12,19 +12,21 @@ namespace {
 // Characters of page text kept between searches (4 bytes each): some thousands of ordinary
 // pages; past it pages are read again on each search rather than holding more memory.
 constexpr std::size_t kMaxKeptChars = 8u << 20;
+// What keeping one page costs besides its characters (the map's entry), counted in characters,
+// so that a document of many empty pages also stays within the budget.
+constexpr std::size_t kKeptPageCost = 16;
 
 }  // namespace
 
 void TextFinder::setDocument(LoadedDocument* doc) {
     doc_ = doc;
     current_.reset();
-    texts_.assign(doc ? std::size_t(doc->pageCount()) : 0, std::nullopt);
+    texts_.clear();
     keptChars_ = 0;
 }
 
 const std::u32string& TextFinder::pageText(int page) {
-    std::optional<std::u32string>& kept = texts_[std::size_t(page)];
-    if (kept) return *kept;
+    if (const auto it = texts_.find(page); it != texts_.end()) return it->second;
     scratch_.clear();
     try {
         // The document text of a one-page range: the same characters as the page's text, and
@@ -36,10 +38,10 @@ const std::u32string& TextFinder::pageText(int page) {
     } catch (...) {
         // A page the engine cannot read has no text to find; the others are still searched.
     }
-    if (keptChars_ + scratch_.size() > kMaxKeptChars) return scratch_;
-    keptChars_ += scratch_.size();
-    kept = std::move(scratch_);
-    return *kept;
+    const std::size_t cost = scratch_.size() + kKeptPageCost;
+    if (keptChars_ + cost > kMaxKeptChars) return scratch_;
+    keptChars_ += cost;
+    return texts_[page] = std::move(scratch_);
 }
 
 std::vector<HighlightRect> TextFinder::boxesOf(const pdf::PageMatch& match) {
@@ -70,7 +72,7 @@ const std::optional<FoundText>& TextFinder::find(const std::wstring& needle, boo
     std::optional<pdf::PageMatch> from;
     if (current_) from = current_->match;
     const std::optional<pdf::PageMatch> m =
-        pdf::findInPages(int(texts_.size()), startPage, from, forward,
+        pdf::findInPages(doc_->pageCount(), startPage, from, forward,
                          [&](int page) { return search.findAll(pageText(page)); });
     if (!m) {
         current_.reset();

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "api/text_search.h"
@@ -38,7 +39,7 @@ private:
     std::optional<FoundText> current_;
     // Pages' text as searched, kept while they stay within a budget so that F3 after F3 does
     // not interpret the pages again.
-    std::vector<std::optional<std::u32string>> texts_;
+    std::unordered_map<int, std::u32string> texts_;
     std::size_t keptChars_ = 0;
     std::u32string scratch_;
 };
