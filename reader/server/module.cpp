@@ -28,6 +28,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     } else if (reason == DLL_PROCESS_DETACH) {
         reader::unregisterViewClass();
         reader::unregisterChildClasses();
+        reader::unregisterFindBarClass();
     }
     return TRUE;
 }

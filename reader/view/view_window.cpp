@@ -64,9 +64,10 @@ bool ViewWindow::create(HWND parent, const RECT& r) {
         if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
         g_classRegistered = true;
     }
-    hwnd_ = CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL,
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL;
+    hwnd_ = CreateWindowExW(0, kViewClass, L"", style,
                             r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr, moduleInstance(), this);
-    if (!hwnd_) return false;
+    if (!hwnd_ || !findBar_.create(hwnd_)) return false;
     relayout();
     return true;
 }
@@ -107,6 +108,8 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     fonts_.clear();
     images_.clear();
     links_.setDocument(doc);
+    finder_.setDocument(doc);
+    findBar_.setStatus(L"");
     relayout();
 }
 
@@ -120,6 +123,7 @@ RECT ViewWindow::pageArea() const {
     if (hwnd_) GetClientRect(hwnd_, &r);
     if (toolbar_) r.top = std::min(r.bottom, r.top + kToolbarHeight);
     if (dock_) r.left = std::min(r.right, r.left + dock_->dockWidth());
+    if (findBar_.shown()) r.bottom = std::max(r.top, r.bottom - FindBar::heightFor(r.right - r.left));
     return r;
 }
 
@@ -136,7 +140,12 @@ void ViewWindow::relayout() {
     const RECT a = pageArea();
     layout_ = layOut(sizes_, scale(), layoutMode_, current_, a.right - a.left);
     updateScrollbars();
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (hwnd_) {
+        RECT c;
+        GetClientRect(hwnd_, &c);
+        findBar_.placeIn(c);
+        InvalidateRect(hwnd_, nullptr, FALSE);
+    }
     if (hwnd_ && dock_) dock_->placeDock(hwnd_, RECT{0, a.top, a.left, a.bottom});
 }
 
@@ -363,6 +372,7 @@ bool ViewWindow::onKey(WPARAM key) {
     const int viewH = a.bottom - a.top;
     if (editChord(key)) return true;
     if (!doc_) return false;
+    if (findKey(key) || zoomKey(key)) return true;
     switch (key) {
     case VK_NEXT:
         if (layoutMode_ == LayoutMode::SinglePage && scrollY_ + viewH >= layout_.height) goToPage(current_ + 1);
@@ -429,6 +439,7 @@ void ViewWindow::paint(HDC dc, const RECT& client) {
                 // the view is still useful, and the paint must end with EndPaint.
             }
             if (highlight_ && highlight_->first == i) painter.tintRect(highlight_->second, kHighlightTint);
+            paintFound(painter, i);
         }
     }
     if (toolbar_) paintToolbar(dc, RECT{client.left, client.top, client.right, area.top});

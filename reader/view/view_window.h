@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/destinations.h"
+#include "view/find_bar.h"
 #include "view/font_cache.h"
 #include "view/image_cache.h"
 #include "view/layout.h"
@@ -15,6 +16,7 @@
 #include "view/page_maps.h"
 #include "view/page_painter.h"
 #include "view/selection.h"
+#include "view/text_finder.h"
 
 namespace reader {
 
@@ -42,10 +44,10 @@ public:
 
 void unregisterViewClass();
 
-class ViewWindow {
+class ViewWindow : private FindBar::Listener {
 public:
     explicit ViewWindow(ViewHost& host) : host_(host) {}
-    ~ViewWindow() { destroy(); }
+    ~ViewWindow() override { destroy(); }
     ViewWindow(const ViewWindow&) = delete;
     ViewWindow& operator=(const ViewWindow&) = delete;
 
@@ -93,6 +95,9 @@ public:
     // A highlighted rectangle on the current page, in points; scrolled into view.
     void setHighlight(const HighlightRect& r);
 
+    // Opens the find bar (view/view_find.cpp) with the keyboard focus in it.
+    void openFind();
+
     // Long work (copying a long document) reports here; drawn at once, without reading messages.
     void showProgress(const wchar_t* what, int done, int total);
     void endProgress();
@@ -125,6 +130,16 @@ private:
     bool caretAt(int x, int y, TextPoint& caret, int* character);
     void setSelection(const TextRange& range);
     void paintSelection(PagePainter& painter, int page, COLORREF tint);
+    // Find (view/view_find.cpp): Ctrl+F, F3 and Shift+F3, Escape from the pages.
+    bool findKey(WPARAM key);
+    void findRequested(bool forward) override;
+    void findChanged() override;
+    void findClosed() override;
+    void showFound(const FoundText& found);
+    void paintFound(PagePainter& painter, int page);
+    // Zoom keys (view/view_zoom.cpp).
+    bool zoomKey(WPARAM key);
+    void stepZoom(bool up);
 
     ViewHost& host_;
     ViewDock* dock_ = nullptr;
@@ -153,6 +168,8 @@ private:
     DWORD lastProgressTick_ = 0;
     bool inProgress_ = false;
     LinkHandler links_{*this};
+    FindBar findBar_{*this};
+    TextFinder finder_;
 };
 
 }  // namespace reader
