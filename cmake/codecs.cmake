@@ -41,7 +41,7 @@ set_target_properties(codec::jpeg PROPERTIES
 
 # Only trees that draw pages link it; native trees have no drawing side.
 if(FREETYPE_LIBRARY)
-  add_library(codec::freetype STATIC IMPORTED)
+  add_library(codec::freetype STATIC IMPORTED GLOBAL)  # reader/ and bench/ link it too
   set_target_properties(codec::freetype PROPERTIES
     IMPORTED_LOCATION ${FREETYPE_LIBRARY}
     INTERFACE_INCLUDE_DIRECTORIES ${FREETYPE_INCLUDE_DIR})

@@ -119,10 +119,14 @@ cp "$BUILD/jpeg/libjpeg.a" "$PREFIX/lib/libjpeg.a"
 cp "$BUILD/jpeg/jconfig.h" "$JT/jpeglib.h" "$JT/jmorecfg.h" "$JT/jerror.h" "$PREFIX/include/"
 
 # FreeType: the static library with none of its optional dependencies (compressed fonts, PNG
-# colour glyphs, shaping, WOFF2): embedded PDF font programs need none of them.
+# colour glyphs, shaping, WOFF2): embedded PDF font programs need none of them. Without a system
+# zlib it would compile its own copy into the gzip module, whose symbols clash with the zlib the
+# engine links: the option is turned off in the options header the configure step writes.
 cmake -S "$(src_of freetype)" -B "$BUILD/freetype" "${CMAKE_COMMON[@]}" \
   -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$BUILD/freetype.log"
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
+  "$BUILD/freetype/include/freetype/config/ftoption.h"
 cmake --build "$BUILD/freetype" -j "$JOBS" --target freetype >>"$BUILD/freetype.log"
 cmake --install "$BUILD/freetype" >>"$BUILD/freetype.log"
 

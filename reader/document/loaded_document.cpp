@@ -52,10 +52,12 @@ HRESULT readAll(const std::wstring& path, std::string& bytes) {
 class Recorder : public pdf::ContentSink {
 public:
     Recorder(PageDrawing& out, const pdf::PageContent* content) : out_(out), content_(content) {}
-    void glyph(const pdf::Glyph& g) override {
-        DrawnGlyph d{g, toWide(g.text), {}};
+    void glyph(const pdf::Glyph& g) override { shapedGlyph(g, pdf::GlyphShape()); }
+    void shapedGlyph(const pdf::Glyph& g, const pdf::GlyphShape& shape) override {
+        DrawnGlyph d{g, toWide(g.text), {}, shape};
         if (content_ && g.font < content_->fonts.size()) d.font = content_->fonts[g.font];
         out_.order.push_back({PageDrawing::Glyph, unsigned(out_.glyphs.size())});
+        // The program is shared with the engine's font cache and counted there.
         out_.bytes += sizeof(DrawnGlyph) + d.text.size() * 2;
         out_.glyphs.push_back(std::move(d));
     }

@@ -1,5 +1,5 @@
-// Draws one page's recorded drawing onto a DC: text in stand-in system fonts, paths, images,
-// and the selection and highlight marks over them.
+// Draws one page's recorded drawing onto a DC: text in its embedded fonts' outlines (else in
+// stand-in system fonts), paths, images, and the selection and highlight marks over them.
 #pragma once
 #include <windows.h>
 
@@ -32,7 +32,13 @@ private:
     void path(const pdf::PathPaint& p);
     void paintPath(const pdf::PathPaint& p, bool fill, bool stroke);  // opaque
     void clip(const pdf::PathPaint& p);
-    // Narrows the clip to the outlines of `glyphs` (shown in render modes 4-7) in the stand-in fonts.
+    // A glyph drawn from its embedded program's outline, in its render mode.
+    void outlineGlyph(const DrawnGlyph& g, const GlyphOutline& outline);
+    // Adds the outline, placed by the glyph matrix `m` (GlyphShape::m), to the DC's open path,
+    // in device pixels times `fine` (see FineCoordinates in the source).
+    void traceOutline(const GlyphOutline& outline, const float* m, int fine);
+    // Narrows the clip to the outlines of `glyphs` (shown in render modes 4-7): their programs'
+    // where they have one, else the stand-in fonts'.
     void textClip(const std::vector<const DrawnGlyph*>& glyphs);
     void clipToNothing();  // a clip path that encloses nothing
     // The stand-in font and device origin a glyph is drawn with; false when it is not drawn
