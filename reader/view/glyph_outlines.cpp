@@ -129,6 +129,74 @@ bool GlyphOutlines::load(FT_Face face, const pdf::GlyphShape& shape, GlyphOutlin
     return true;
 }
 
+bool GlyphOutlines::coverage(const GlyphOutline& o, const double* m, const RECT& within, long long maxPixels,
+                             GlyphCoverage& out) {
+    if (!library_.get() || o.points.empty()) return false;
+    // The device box of the outline's bounds, cut to what may be painted.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (float x : {o.left, o.right})
+        for (float y : {o.bottom, o.top}) {
+            const double dx = m[0] * x + m[2] * y + m[4], dy = m[1] * x + m[3] * y + m[5];
+            x0 = std::min(x0, dx); x1 = std::max(x1, dx);
+            y0 = std::min(y0, dy); y1 = std::max(y1, dy);
+        }
+    if (!(x0 <= x1 && y0 <= y1)) return false;
+    const double left = std::max(std::floor(x0), double(within.left)), top = std::max(std::floor(y0), double(within.top));
+    const double right = std::min(std::ceil(x1), double(within.right));
+    const double bottom = std::min(std::ceil(y1), double(within.bottom));
+    out = GlyphCoverage();
+    if (right <= left || bottom <= top) return true;  // nothing of it can be seen
+    if ((right - left) * (bottom - top) > double(maxPixels)) return false;
+    out.left = int(left), out.top = int(top), out.width = int(right - left), out.height = int(bottom - top);
+
+    // The outline in the bitmap's space: 26.6 fixed point, y up from the box's bottom edge.
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> ends;
+    const auto add = [&](float x, float y, char tag) {
+        const double dx = m[0] * x + m[2] * y + m[4] - left, dy = bottom - (m[1] * x + m[3] * y + m[5]);
+        points.push_back({FT_Pos(std::lround(std::clamp(dx, -1e6, 1e6) * 64)),
+                          FT_Pos(std::lround(std::clamp(dy, -1e6, 1e6) * 64))});
+        tags.push_back(tag);
+    };
+    const auto endContour = [&] {
+        if (!points.empty() && (ends.empty() || ends.back() + 1 < short(points.size())))
+            ends.push_back(short(points.size() - 1));
+    };
+    // FT_Outline counts in shorts.
+    constexpr std::size_t kMaxRasterPoints = 32000;
+    for (const pdf::PathPoint& p : o.points) {
+        if (points.size() + 3 > kMaxRasterPoints) return false;
+        switch (p.kind) {
+        case pdf::PathPoint::Move: endContour(); add(p.x, p.y, FT_CURVE_TAG_ON); break;
+        case pdf::PathPoint::Line: add(p.x, p.y, FT_CURVE_TAG_ON); break;
+        case pdf::PathPoint::Curve:
+            add(p.c1x, p.c1y, FT_CURVE_TAG_CUBIC);
+            add(p.c2x, p.c2y, FT_CURVE_TAG_CUBIC);
+            add(p.x, p.y, FT_CURVE_TAG_ON);
+            break;
+        case pdf::PathPoint::Close: endContour(); break;
+        }
+    }
+    endContour();
+    FT_Outline outline = {};
+    outline.n_points = short(points.size());
+    outline.n_contours = short(ends.size());
+    outline.points = points.data();
+    outline.tags = tags.data();
+    outline.contours = ends.data();
+    outline.flags = FT_OUTLINE_NONE;  // nonzero winding, as glyphs are filled
+    out.alpha.assign(std::size_t(out.width) * out.height, 0);
+    FT_Bitmap bitmap = {};
+    bitmap.rows = unsigned(out.height);
+    bitmap.width = unsigned(out.width);
+    bitmap.pitch = out.width;
+    bitmap.buffer = out.alpha.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    return FT_Outline_Get_Bitmap(library_.get(), &outline, &bitmap) == 0;
+}
+
 const GlyphOutline* GlyphOutlines::get(const pdf::GlyphShape& shape) {
     if (!shape.program || !shape.program->bytes) return nullptr;
     const std::pair<uint64_t, uint32_t> key{shape.program->id, shape.glyph};

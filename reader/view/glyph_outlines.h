@@ -1,6 +1,8 @@
 // Glyph outlines read from the documents' embedded font programs (FreeType), cached per program
 // and glyph, for the page painter to fill, stroke and clip with.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,12 +20,23 @@ struct GlyphOutline {
     float left = 0, bottom = 0, right = 0, top = 0;  // bounds of the points
 };
 
+// How much of each device pixel a glyph covers (0-255, anti-aliased), over its pixel box.
+struct GlyphCoverage {
+    int left = 0, top = 0, width = 0, height = 0;  // device pixels
+    std::vector<uint8_t> alpha;                    // width * height, top row first
+};
+
 class GlyphOutlines {
 public:
     // The outline of shape's glyph; null when the shape has no program or the program or glyph
     // cannot be read (draw a similar system font then). An empty outline is a blank glyph.
     const GlyphOutline* get(const pdf::GlyphShape& shape);
     void clear();
+    // Rasterises `outline` placed by `toDevice` (ems to device pixels, [a b c d e f]) with the
+    // library's anti-aliasing rasteriser, cut to `within` (device pixels). False when it cannot
+    // (too many points, a box past maxPixels): the caller fills the path plainly then.
+    bool coverage(const GlyphOutline& outline, const double toDevice[6], const RECT& within, long long maxPixels,
+                  GlyphCoverage& out);
 
 private:
     struct Face {

@@ -365,6 +365,7 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
     const COLORREF strokeColour = toColorRef(mode == 1 ? g.color : dg.shape.strokeColor);
     const float strokePx = stroke ? std::clamp(dg.shape.lineWidth * at_.scale, 1.0f, kMaxGlyphStrokePx) : 0;
     const auto paint = [&] {
+        if (fill && !stroke && smoothFill(dg, o)) return;
         FineCoordinates fine(dc_);
         BeginPath(dc_);
         traceOutline(o, dg.shape.m, fine.scale());
@@ -400,6 +401,34 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
     const LONG reach = LONG(std::ceil(strokePx)) + 2;
     box = {box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
     paintComposited(dc_, box, g.alpha / 255.0f, g.blend, paint, &isolated_);
+}
+
+bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o) {
+    RECT clip;
+    const int kind = GetClipBox(dc_, &clip);
+    if (kind == ERROR) return false;
+    if (kind == NULLREGION) return true;
+    const float* m = dg.shape.m;
+    const double s = at_.scale;
+    const double toDevice[6] = {m[0] * s, m[1] * s, m[2] * s, m[3] * s, at_.originX + m[4] * s, at_.originY + m[5] * s};
+    GlyphCoverage cover;
+    if (!fonts_.outlines().coverage(o, toDevice, clip, kMaxLayerPixels, cover)) return false;
+    if (cover.width == 0 || cover.height == 0) return true;
+    // The glyph's colour with the coverage as its alpha (premultiplied), laid over the page.
+    BITMAPINFO bi = topDownDib(cover.width, cover.height, 32);
+    uint32_t* bits = nullptr;
+    GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+    OwnedDc memory(CreateCompatibleDC(dc_));
+    if (!bitmap || !bits || !memory.get()) return false;
+    const uint32_t r = (dg.glyph.color >> 16) & 0xFF, g = (dg.glyph.color >> 8) & 0xFF, b = dg.glyph.color & 0xFF;
+    for (std::size_t i = 0; i < cover.alpha.size(); ++i) {
+        const uint32_t a = cover.alpha[i];
+        bits[i] = a << 24 | (r * a + 127) / 255 << 16 | (g * a + 127) / 255 << 8 | (b * a + 127) / 255;
+    }
+    Selected sel(memory.get(), bitmap.get());
+    const BLENDFUNCTION over = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    return AlphaBlend(dc_, cover.left, cover.top, cover.width, cover.height, memory.get(), 0, 0, cover.width,
+                      cover.height, over);
 }
 
 void PagePainter::glyph(const DrawnGlyph& dg) {

@@ -34,6 +34,9 @@ private:
     void clip(const pdf::PathPaint& p);
     // A glyph drawn from its embedded program's outline, in its render mode.
     void outlineGlyph(const DrawnGlyph& g, const GlyphOutline& outline);
+    // Fills the outline anti-aliased (FreeType's rasteriser, laid on with AlphaBlend); false
+    // where that cannot be done (a DC that cannot blend, a huge glyph): fill the path then.
+    bool smoothFill(const DrawnGlyph& g, const GlyphOutline& outline);
     // Adds the outline, placed by the glyph matrix `m` (GlyphShape::m), to the DC's open path,
     // in device pixels times `fine` (see FineCoordinates in the source).
     void traceOutline(const GlyphOutline& outline, const float* m, int fine);
