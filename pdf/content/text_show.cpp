@@ -201,6 +201,7 @@ void Interpreter::emitGlyph(const FontChar& ch) {
 GlyphShape Interpreter::glyphShape(const FontChar& ch, const Matrix& textToDisplay) const {
     const TextState& ts = gs_.text;
     GlyphShape shape;
+    shape.procedure = ts.font->type3() != nullptr;
     if (ts.embedded && ts.embeddedFor == ts.font.get()) {
         shape.program = ts.embedded->program();
         shape.glyph = ts.embedded->glyph(ch);

@@ -140,6 +140,8 @@ struct GlyphShape {
     // points (0 means the thinnest line the device draws).
     uint32_t strokeColor = 0;
     float lineWidth = 0;
+    // A Type 3 glyph: the paths and images of its procedure, sent right after it, draw it.
+    bool procedure = false;
 };
 
 // Receives everything one page's content draws, in content order.

@@ -434,6 +434,7 @@ bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o) {
 void PagePainter::glyph(const DrawnGlyph& dg) {
     const pdf::Glyph& g = dg.glyph;
     if (g.renderMode == 3 || g.renderMode == 7) return;  // invisible or clip-only
+    if (dg.shape.procedure) return;                      // its procedure's paints follow
     if (const GlyphOutline* o = fonts_.outlines().get(dg.shape)) {
         outlineGlyph(dg, *o);
         return;

@@ -422,4 +422,15 @@ TEST(FontGlyphSelection, NoProgramNoShape) {
     }
 }
 
+// A Type 3 glyph is drawn by its procedure: its shape says so, and has no program.
+TEST(FontGlyphSelection, Type3GlyphsAreProcedures) {
+    const auto shapes = drawnShapes("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [0.001 0 0 0.001 0 0] "
+                                    "/CharProcs << /a 2 0 R >> /Encoding << /Differences [65 /a] >> /FirstChar 65 "
+                                    "/LastChar 65 /Widths [1000] >>",
+                                    "(A)", "0 0 1000 1000 re f");
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_TRUE(shapes[0].procedure);
+    EXPECT_EQ(shapes[0].program, nullptr);
+}
+
 }  // namespace
