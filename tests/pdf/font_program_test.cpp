@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Fonts without a usable program draw in a similar font: no program in their shapes.
 TEST(FontGlyphSelection, NoProgramNoShape) {
-    for (const char* font : {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    for (const char* font : {"<< /Type /Font /Subtype /Type1 /BaseFont /PlainFixture >>",
                              "<< /Type /Font /Subtype /TrueType /BaseFont /T /FontDescriptor << /Flags 32 "
                              "/FontFile2 2 0 R >> >>"}) {  // the program is not a TrueType font
         SCOPED_TRACE(font);
