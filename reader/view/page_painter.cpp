@@ -257,20 +257,25 @@ void PagePainter::paint(const PageDrawing& d) {
 
 void PagePainter::tracePath(const pdf::PathPaint& pp) {
     BeginPath(dc_);
-    for (const pdf::PathPoint& pt : pp.points) {
+    addPoints(pp.points, [this](float x, float y) { return map(x, y); });
+    EndPath(dc_);
+    SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
+}
+
+template <class MapFn>
+void PagePainter::addPoints(const std::vector<pdf::PathPoint>& points, MapFn at) {
+    for (const pdf::PathPoint& pt : points) {
         switch (pt.kind) {
-        case pdf::PathPoint::Move: { POINT p = map(pt.x, pt.y); MoveToEx(dc_, p.x, p.y, nullptr); break; }
-        case pdf::PathPoint::Line: { POINT p = map(pt.x, pt.y); LineTo(dc_, p.x, p.y); break; }
+        case pdf::PathPoint::Move: { POINT p = at(pt.x, pt.y); MoveToEx(dc_, p.x, p.y, nullptr); break; }
+        case pdf::PathPoint::Line: { POINT p = at(pt.x, pt.y); LineTo(dc_, p.x, p.y); break; }
         case pdf::PathPoint::Curve: {
-            POINT c[3] = {map(pt.c1x, pt.c1y), map(pt.c2x, pt.c2y), map(pt.x, pt.y)};
+            POINT c[3] = {at(pt.c1x, pt.c1y), at(pt.c2x, pt.c2y), at(pt.x, pt.y)};
             PolyBezierTo(dc_, c, 3);
             break;
         }
         case pdf::PathPoint::Close: CloseFigure(dc_); break;
         }
     }
-    EndPath(dc_);
-    SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
 }
 
 void PagePainter::clip(const pdf::PathPaint& cp) {
@@ -335,23 +340,11 @@ void PagePainter::textClip(const std::vector<const DrawnGlyph*>& glyphs) {
 }
 
 void PagePainter::traceOutline(const GlyphOutline& o, const float* m, int fine) {
-    const auto at = [&](float x, float y) {
+    addPoints(o.points, [&](float x, float y) {
         const float dx = m[0] * x + m[2] * y + m[4], dy = m[1] * x + m[3] * y + m[5];
         return POINT{LONG(std::lround(double(clampCoord(at_.originX + dx * at_.scale)) * fine)),
                      LONG(std::lround(double(clampCoord(at_.originY + dy * at_.scale)) * fine))};
-    };
-    for (const pdf::PathPoint& pt : o.points) {
-        switch (pt.kind) {
-        case pdf::PathPoint::Move: { POINT p = at(pt.x, pt.y); MoveToEx(dc_, p.x, p.y, nullptr); break; }
-        case pdf::PathPoint::Line: { POINT p = at(pt.x, pt.y); LineTo(dc_, p.x, p.y); break; }
-        case pdf::PathPoint::Curve: {
-            POINT c[3] = {at(pt.c1x, pt.c1y), at(pt.c2x, pt.c2y), at(pt.x, pt.y)};
-            PolyBezierTo(dc_, c, 3);
-            break;
-        }
-        case pdf::PathPoint::Close: CloseFigure(dc_); break;
-        }
-    }
+    });
 }
 
 void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {

@@ -3,6 +3,8 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 #include "document/page_drawing.h"
 #include "view/gdi.h"
 #include "view/font_cache.h"
@@ -48,6 +50,9 @@ private:
     // (a blank, or a size too small to read or too large to be text).
     bool placeGlyph(const DrawnGlyph& g, HFONT& font, POINT& origin, int& height);
     void tracePath(const pdf::PathPaint& p);  // as the DC's current path
+    // Adds points to the DC's open path, each placed by at(x, y) -> POINT.
+    template <class MapFn>
+    void addPoints(const std::vector<pdf::PathPoint>& points, MapFn at);
     void image(const pdf::ImagePaint& i);
     // Draws `bitmap` through the image matrix `m` by hand, at `opacity` and blended, into a copy
     // of `box` (device pixels) and blits it back; false when no layer can be made (too large,
