@@ -1,8 +1,9 @@
 # The image codecs the engine decodes JPEG and JPEG 2000 with: OpenJPEG and libjpeg(-turbo),
 # as targets codec::openjp2 and codec::jpeg; and FreeType, which the drawing side (the reader
-# control and the render tool, Windows only) reads embedded font programs with, as codec::freetype. Linked statically everywhere (see the ZLIB note
-# in the top CMakeLists.txt). Native trees take Debian's -dev packages; Windows trees build the
-# same versions from Debian's sources once per target (scripts/cross-deps.sh) under build/.
+# control and the render tool, Windows only) reads embedded font programs with, as
+# codec::freetype. Linked statically everywhere (see the ZLIB note in the top CMakeLists.txt).
+# Native trees take Debian's -dev packages; Windows trees build the same versions from Debian's
+# sources once per target (scripts/cross-deps.sh) under build/.
 if(CMAKE_CROSSCOMPILING AND WIN32)
   get_filename_component(_codec_target ${CMAKE_TOOLCHAIN_FILE} NAME_WE)
   set(CODEC_PREFIX ${PROJECT_SOURCE_DIR}/build/cross-deps/${_codec_target} CACHE PATH
