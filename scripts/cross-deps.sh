@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the image codecs the engine links (OpenJPEG, libjpeg-turbo) as static libraries for a
-# mingw-w64 target, from Debian's source packages: Debian ships no mingw builds of them.
+# Builds the image codecs the engine links (OpenJPEG, libjpeg-turbo) and the font reader the
+# drawing side links (FreeType) as static libraries for a mingw-w64 target, from Debian's source
+# packages: Debian ships no mingw builds of them.
 #
 #   scripts/cross-deps.sh TOOLCHAIN_FILE PREFIX [WORK_DIR]
 #
@@ -17,7 +18,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WORK=${3:-$ROOT/build/cross-deps}
 KEYRING=/usr/share/keyrings/debian-archive-keyring.gpg
 # The same versions as the native build's -dev packages, so both builds decode alike.
-SOURCES=(openjpeg2:libopenjp2-7 libjpeg-turbo:libjpeg62-turbo)
+SOURCES=(openjpeg2:libopenjp2-7 libjpeg-turbo:libjpeg62-turbo freetype:libfreetype6)
 
 mkdir -p "$WORK" "$PREFIX"
 exec 9>"$WORK/.lock"
@@ -75,15 +76,15 @@ rm -f "$APT_DIR/sources.new"
 
 SRC_DIR=$WORK/src
 mkdir -p "$SRC_DIR"
-have_sources=1
+missing=()
 for w in "${want[@]}"; do
-  ls -d "$SRC_DIR/${w%%=*}"-*/ >/dev/null 2>&1 || have_sources=0
+  ls -d "$SRC_DIR/${w%%=*}"-*/ >/dev/null 2>&1 || missing+=("$w")
 done
-if [ $have_sources = 0 ]; then
-  echo "cross-deps: fetching ${want[*]} (private apt state in $APT_DIR)"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "cross-deps: fetching ${missing[*]} (private apt state in $APT_DIR)"
   "${APT[@]}" update >/dev/null
   # apt-get source checks each file's size and hashes against the signed index before unpacking.
-  (cd "$SRC_DIR" && "${APT[@]}" source --only-source "${want[@]}")
+  (cd "$SRC_DIR" && "${APT[@]}" source --only-source "${missing[@]}")
 fi
 
 src_of() {
@@ -116,6 +117,18 @@ cmake --build "$BUILD/jpeg" -j "$JOBS" --target jpeg-static >>"$BUILD/jpeg.log"
 mkdir -p "$PREFIX/include" "$PREFIX/lib"
 cp "$BUILD/jpeg/libjpeg.a" "$PREFIX/lib/libjpeg.a"
 cp "$BUILD/jpeg/jconfig.h" "$JT/jpeglib.h" "$JT/jmorecfg.h" "$JT/jerror.h" "$PREFIX/include/"
+
+# FreeType: the static library with none of its optional dependencies (compressed fonts, PNG
+# colour glyphs, shaping, WOFF2): embedded PDF font programs need none of them. Without a system
+# zlib it would compile its own copy into the gzip module, whose symbols clash with the zlib the
+# engine links: the option is turned off in the options header the configure step writes.
+cmake -S "$(src_of freetype)" -B "$BUILD/freetype" "${CMAKE_COMMON[@]}" \
+  -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$BUILD/freetype.log"
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* #undef FT_CONFIG_OPTION_USE_ZLIB */|' \
+  "$BUILD/freetype/include/freetype/config/ftoption.h"
+cmake --build "$BUILD/freetype" -j "$JOBS" --target freetype >>"$BUILD/freetype.log"
+cmake --install "$BUILD/freetype" >>"$BUILD/freetype.log"
 
 echo "$stamp" > "$PREFIX/.built"
 echo "cross-deps: ${want[*]} built for $(basename "$TOOLCHAIN" .cmake) into $PREFIX in $(( $(date +%s) - start )) s"

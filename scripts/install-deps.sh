@@ -28,6 +28,8 @@ PKGS=(
   libopenjp2-tools libjpeg-turbo-progs
   # ReportLab: generated CJK tables drawn with non-embedded CID fonts
   python3-reportlab
+  # fontTools: the small embedded fonts of the reader's fixtures (tests/reader/fixtures/make_fixtures.py)
+  python3-fonttools
   # the drawing comparison (bench/render_compare.py): block averages, and pages' content and resources
   python3-numpy python3-pikepdf
   # peak memory in the benchmark (/usr/bin/time -v)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/file.h"
+#include "font/embedded_glyphs.h"
 #include "font/font.h"
 
 namespace pdf {
@@ -17,8 +18,20 @@ public:
     // Stands in when text is shown before any Tf.
     std::shared_ptr<Font> fallback(PdfFile& file);
 
+    // The drawing pass's: the font's embedded program and glyph choice, read on first use and kept
+    // while the programs kept stay within Limits::maxFontProgramBytes. Null without a usable program.
+    std::shared_ptr<const EmbeddedGlyphs> embedded(PdfFile& file, const Object& entry);
+
 private:
     std::map<Ref, std::shared_ptr<Font>> byRef_;
+    struct Kept {
+        std::shared_ptr<const EmbeddedGlyphs> glyphs;  // may be null: the font has none
+        std::size_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+    std::map<Ref, Kept> embedded_;
+    std::size_t embeddedBytes_ = 0;
+    uint64_t uses_ = 0;
     std::shared_ptr<Font> fallback_;
 };
 

@@ -8,6 +8,7 @@
 #include "content/colour_space.h"
 #include "content/matrix.h"
 #include "core/object.h"
+#include "font/embedded_glyphs.h"
 #include "font/font.h"
 #include "model/blend_mode.h"
 
@@ -24,6 +25,10 @@ struct TextState {
     int renderMode = 0;       // Tr
     std::shared_ptr<Font> font;
     uint16_t fontIndex = 0;   // into the page's font list
+    // Drawing pass only: the font's embedded glyphs (null: draw a similar font), valid while
+    // embeddedFor is font.
+    std::shared_ptr<const EmbeddedGlyphs> embedded;
+    const Font* embeddedFor = nullptr;
 };
 
 // A colour of a Pattern colour space (scn /P): the pattern, and for an uncoloured pattern the

@@ -82,6 +82,7 @@ private:
     void showText(const std::string& bytes);
     void showArray(const Array& items);
     void emitGlyph(const FontChar& ch);
+    GlyphShape glyphShape(const FontChar& ch, const Matrix& textToDisplay) const;  // drawing pass
     void runType3Glyph(const FontChar& ch);
     uint16_t fontIndex(const std::shared_ptr<Font>& font);
 

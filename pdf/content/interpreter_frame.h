@@ -20,7 +20,12 @@ struct Interpreter::Frame {
     Object resources;  // resolved dictionary, or null
     Object sub[kResourceKinds];
     bool loaded[kResourceKinds] = {};
-    std::vector<std::pair<std::string, std::shared_ptr<Font>>> fonts;  // by resource name
+    struct FontEntry {
+        std::string name;  // the resource name
+        std::shared_ptr<Font> font;
+        std::shared_ptr<const EmbeddedGlyphs> embedded;  // drawing pass only
+    };
+    std::vector<FontEntry> fonts;
     std::vector<Object> operands;
     std::vector<FontChar> chars;
     std::size_t stackFloor = 0;

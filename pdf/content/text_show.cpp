@@ -54,20 +54,21 @@ void Interpreter::setFont() {
     const std::string& name = arg(0).str();
     gs_.text.fontSize = num(1);
     auto& cached = frame_->fonts;
-    auto it = std::find_if(cached.begin(), cached.end(), [&](const auto& p) { return p.first == name; });
-    std::shared_ptr<Font> font;
-    if (it != cached.end()) {
-        font = it->second;
-    } else {
+    auto it = std::find_if(cached.begin(), cached.end(), [&](const auto& e) { return e.name == name; });
+    if (it == cached.end()) {
         const Dict* all = resources(kFont);
         const Object& entry = all ? all->get(name) : Object::null();
         if (entry.isNull()) warn("font /" + name + " not found");
-        font = entry.isNull() ? fonts_.fallback(file_) : fonts_.get(file_, entry);
-        cached.emplace_back(name, font);
+        Frame::FontEntry e{name, entry.isNull() ? fonts_.fallback(file_) : fonts_.get(file_, entry), nullptr};
+        if (drawing_ && !entry.isNull()) e.embedded = fonts_.embedded(file_, entry);
+        cached.push_back(std::move(e));
+        it = cached.end() - 1;
     }
-    if (!font) return;
-    gs_.text.font = font;
-    gs_.text.fontIndex = fontIndex(font);
+    if (!it->font) return;
+    gs_.text.font = it->font;
+    gs_.text.fontIndex = fontIndex(it->font);
+    gs_.text.embedded = it->embedded;
+    gs_.text.embeddedFor = it->font.get();
 }
 
 void Interpreter::beginLine(double tx, double ty) {
@@ -186,13 +187,36 @@ void Interpreter::emitGlyph(const FontChar& ch) {
         g.blend = gs_.blend;
         keepFinite(g);
         if (shown()) {
-            sink_.glyph(g);  // a layer that is off keeps its glyphs' numbers, unseen
+            // A layer that is off keeps its glyphs' numbers, unseen.
+            if (drawing_) sink_.shapedGlyph(g, glyphShape(ch, m));
+            else sink_.glyph(g);
             if (ts.renderMode >= 4 && type3Depth_ == 0) textClipPending_ = true;
         }
     }
     if (drawing_ && shown() && ts.font->type3() && ts.renderMode != 3 && ts.renderMode != 7) runType3Glyph(ch);
 
     tm_ = tm_.movedBy(tx, ty);
+}
+
+GlyphShape Interpreter::glyphShape(const FontChar& ch, const Matrix& textToDisplay) const {
+    const TextState& ts = gs_.text;
+    GlyphShape shape;
+    shape.procedure = ts.font->type3() != nullptr;
+    if (ts.embedded && ts.embeddedFor == ts.font.get()) {
+        shape.program = ts.embedded->program();
+        shape.glyph = ts.embedded->glyph(ch);
+        shape.byName = ts.embedded->byName();
+    }
+    // Glyph space (ems) to text space: the font size, horizontal scaling and rise; in vertical
+    // writing the glyph's horizontal origin lies the position vector before the pen.
+    const double tfs = ts.fontSize, th = ts.hScale;
+    const double vx = ts.font->vertical() ? ch.vx : 0, vy = ts.font->vertical() ? ch.vy : 0;
+    const Matrix m = Matrix{tfs * th, 0, 0, tfs, -vx * tfs * th, ts.rise - vy * tfs} * textToDisplay;
+    const double v[6] = {m.a, m.b, m.c, m.d, m.e, m.f};
+    for (int i = 0; i < 6; ++i) shape.m[i] = static_cast<float>(displayCoord(v[i]));
+    shape.strokeColor = gs_.strokeColour;
+    shape.lineWidth = static_cast<float>(std::fabs(displayCoord(gs_.lineWidth * gs_.ctm.expansion())));
+    return shape;
 }
 
 void Interpreter::runType3Glyph(const FontChar& ch) {

@@ -60,6 +60,11 @@ struct Limits {
     // Warnings kept from one source (a parser, one page's content, the file itself): damage
     // repeats itself, so more tell nothing new, and a garbage stream must not flood memory.
     std::size_t maxWarnings = 100;
+    // Bytes of embedded font programs the drawing pass keeps decoded, all fonts of the document
+    // together (a full CJK font is about 20 MB; a page of text uses a few programs of tens of
+    // kilobytes). The least recently drawn are dropped past it and read again when needed; a
+    // larger program alone is drawn in a similar system font.
+    std::size_t maxFontProgramBytes = 64u << 20;
 };
 
 }  // namespace pdf

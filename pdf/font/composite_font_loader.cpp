@@ -127,13 +127,7 @@ void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorIn
             if (g >= f.gidToUnicode.size()) f.gidToUnicode.resize(g + 1, 0);
             f.gidToUnicode[g] = u[0];
         }
-        Object map = file.get(cidFont, "CIDToGIDMap");
-        if (map.isStream()) {
-            std::string bytes = file.decode(map);
-            f.cidToGid.resize(std::min<std::size_t>(bytes.size() / 2, kMaxCids));
-            for (std::size_t i = 0; i < f.cidToGid.size(); ++i)
-                f.cidToGid[i] = static_cast<uint16_t>((static_cast<unsigned char>(bytes[2 * i]) << 8) | static_cast<unsigned char>(bytes[2 * i + 1]));
-        }
+        readCidToGidMap(file, cidFont, f.cidToGid);
     } else if (desc.cff && !desc.cff->cidKeyed()) {
         // A name-keyed CFF under a CIDFont: CIDs are glyph ids, and glyphs have names.
         std::u32string u;
@@ -148,6 +142,16 @@ void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorIn
 }
 
 }  // namespace
+
+void readCidToGidMap(PdfFile& file, const Dict& cidFont, std::vector<uint16_t>& out) {
+    out.clear();
+    Object map = file.get(cidFont, "CIDToGIDMap");
+    if (!map.isStream()) return;
+    std::string bytes = file.decode(map);
+    out.resize(std::min<std::size_t>(bytes.size() / 2, kMaxCids));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<uint16_t>((static_cast<unsigned char>(bytes[2 * i]) << 8) | static_cast<unsigned char>(bytes[2 * i + 1]));
+}
 
 std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     auto f = std::make_shared<CompositeFont>();

@@ -44,29 +44,39 @@ FontDescriptorInfo readFontDescriptor(PdfFile& file, const Object& descriptor, c
     Object ff2 = file.get(dict, "FontFile2");
     Object ff3 = file.get(dict, "FontFile3");
     if (ff.isStream()) {
-        info.type1Program = file.decode(ff);
+        info.program = std::make_shared<const std::string>(file.decode(ff));
+        info.programKind = FontProgram::Kind::Type1;
     } else if (ff2.isStream()) {
-        info.trueType.reset(new TrueTypeInfo(file.decode(ff2)));
+        info.program = std::make_shared<const std::string>(file.decode(ff2));
+        info.programKind = FontProgram::Kind::TrueType;
+        info.trueType.reset(new TrueTypeInfo(*info.program));
         if (!info.trueType->valid()) {
             file.warn("font " + fontName + ": embedded TrueType program is damaged");
             info.trueType.reset();
+            info.program.reset();
         }
     } else if (ff3.isStream()) {
-        std::string data = file.decode(ff3);
+        info.program = std::make_shared<const std::string>(file.decode(ff3));
+        const std::string& data = *info.program;
         std::string sub = file.get(ff3.dict(), "Subtype").str();
         std::string cff;
         if (data.compare(0, 4, "OTTO") == 0 || sub == "OpenType") {
             if (findSfntTable(data, "CFF ", cff)) info.cff.reset(new CffInfo(cff));
+            info.programKind = info.cff ? FontProgram::Kind::OpenType : FontProgram::Kind::TrueType;
             info.trueType.reset(new TrueTypeInfo(data));   // its cmap and post tables still name glyphs
             if (!info.trueType->valid()) info.trueType.reset();
+            if (!info.cff && !info.trueType) info.program.reset();
         } else {
+            info.programKind = FontProgram::Kind::Cff;
             info.cff.reset(new CffInfo(data));
         }
         if (info.cff && !info.cff->valid()) {
             file.warn("font " + fontName + ": embedded CFF program is damaged");
             info.cff.reset();
+            if (info.programKind == FontProgram::Kind::Cff || !info.trueType) info.program.reset();
         }
     }
+    if (info.program && info.program->empty()) info.program.reset();
     return info;
 }
 

@@ -6,6 +6,7 @@
 #include "core/file.h"
 #include "font/cff.h"
 #include "font/truetype.h"
+#include "model/draw.h"
 
 namespace pdf {
 
@@ -23,11 +24,14 @@ struct FontDescriptorInfo {
     float missingWidth = 0;                 // glyph-space units (thousandths except Type 3)
     int flags = 0;
     bool hasFlags = false;
-    // The embedded program, parsed as far as character identity goes (at most one is set).
-    std::string type1Program;                  // FontFile: clear text part first
-    std::unique_ptr<TrueTypeInfo> trueType;    // FontFile2, or FontFile3 OpenType with glyf
+    // The embedded program as decoded (null when there is none or it is empty) and its kind.
+    std::shared_ptr<const std::string> program;
+    FontProgram::Kind programKind = FontProgram::Kind::Type1;
+    // The program parsed as far as character identity goes (at most one of the first two is set).
+    bool type1() const { return program && programKind == FontProgram::Kind::Type1; }  // FontFile
+    std::unique_ptr<TrueTypeInfo> trueType;    // FontFile2, or FontFile3 OpenType (its cmap and post)
     std::unique_ptr<CffInfo> cff;              // FontFile3 Type1C / CIDFontType0C / OpenType CFF
-    bool embedded() const { return !type1Program.empty() || trueType || cff; }
+    bool embedded() const { return type1() || trueType || cff; }
     // Symbolic as the loaders must treat it: a font with the nonsymbolic bit is not symbolic.
     bool symbolic() const { return (flags & kFlagSymbolic) && !(flags & kFlagNonsymbolic); }
 };

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxDifferences = 4096;
 // Width of a glyph when neither the PDF nor any metrics know it: half an em.
 constexpr float kUnknownWidth = 0.5f;
 
-using Names = std::array<std::string, 256>;
+using Names = SimpleFontNames::Names;
 
 bool usable(const std::u32string& s) {
     return !s.empty() && !(s.size() == 1 && (s[0] < 0x20 || s[0] == 0xFFFD));
@@ -30,10 +30,10 @@ void fillFrom(Names& names, const char* const* table) {
 
 // The program's own encoding: Type 1 clear text, or CFF. Empty when there is none.
 bool builtinEncoding(const FontDescriptorInfo& desc, Names& names) {
-    if (!desc.type1Program.empty()) {
+    if (desc.type1()) {
         std::vector<std::string> enc;
         bool standard = false;
-        if (!parseType1Encoding(desc.type1Program, enc, standard)) return false;
+        if (!parseType1Encoding(*desc.program, enc, standard)) return false;
         if (standard) fillFrom(names, encodingNames(BaseEncoding::Standard));
         else for (int c = 0; c < 256; ++c) names[c] = enc[c];
         return true;
@@ -47,8 +47,10 @@ bool builtinEncoding(const FontDescriptorInfo& desc, Names& names) {
     return false;
 }
 
-void applyDifferences(PdfFile& file, const Object& diffs, Names& names) {
-    if (!diffs.isArray()) return;
+// Returns whether any code got a name from it.
+bool applyDifferences(PdfFile& file, const Object& diffs, Names& names) {
+    if (!diffs.isArray()) return false;
+    bool any = false;
     int code = -1;
     std::size_t n = 0;
     for (const Object& item : diffs.array()) {
@@ -57,10 +59,14 @@ void applyDifferences(PdfFile& file, const Object& diffs, Names& names) {
         if (v.isNumber()) {
             code = static_cast<int>(v.integer());
         } else if (v.isName()) {
-            if (code >= 0 && code < 256) names[code] = v.str();
+            if (code >= 0 && code < 256) {
+                names[code] = v.str();
+                any = true;
+            }
             if (code >= 0) ++code;
         }
     }
+    return any;
 }
 
 // glyph id -> Unicode from the program's Unicode cmap (lowest code point wins) and post names.
@@ -81,23 +87,6 @@ std::vector<char32_t> glyphUnicode(const TrueTypeInfo& tt) {
         out[g] = u[0];
     }
     return out;
-}
-
-// A code's glyph in a TrueType program without a usable name: (3,0) symbol cmap (codes at
-// F000/F100/F200 + code), then (1,0) Macintosh, then the Unicode cmap.
-uint16_t trueTypeGlyph(const TrueTypeInfo& tt, int code) {
-    if (const auto* sym = tt.cmap(3, 0)) {
-        for (uint32_t base : {0u, 0xF000u, 0xF100u, 0xF200u})
-            if (uint16_t g = sym->glyph(base + static_cast<uint32_t>(code))) return g;
-    }
-    if (const auto* mac = tt.cmap(1, 0))
-        if (uint16_t g = mac->glyph(static_cast<uint32_t>(code))) return g;
-    // A symbolic font with only a Unicode cmap: producers put the codes there as they are.
-    if (const auto* uni = tt.unicodeCmap()) {
-        for (uint32_t base : {0u, 0xF000u})
-            if (uint16_t g = uni->glyph(base + static_cast<uint32_t>(code))) return g;
-    }
-    return 0;
 }
 
 void readType3(PdfFile& file, const Dict& font, SimpleFont& f, const Names& names) {
@@ -121,35 +110,66 @@ void readType3(PdfFile& file, const Dict& font, SimpleFont& f, const Names& name
 
 }  // namespace
 
-std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind kind) {
-    auto f = std::make_shared<SimpleFont>();
-    std::string baseFont = file.get(font, "BaseFont").str();
-    f->setName(baseFont);
-    FontDescriptorInfo desc = readFontDescriptor(file, file.get(font, "FontDescriptor"), baseFont);
-    f->setMetrics(desc.ascent, desc.descent);
-    const glyphdata::StandardMetrics* std14 = kind == SimpleKind::Type3 ? nullptr : standardFont(baseFont);
-    const bool isSymbolFont = std14 && std::string(std14->fontName) == "Symbol";
-    const bool isDingbats = std14 && std::string(std14->fontName) == "ZapfDingbats";
-    bool symbolic = desc.hasFlags ? desc.symbolic() : (isSymbolFont || isDingbats);
+// A code's glyph in a TrueType program without a usable name: (3,0) symbol cmap (codes at
+// F000/F100/F200 + code), then (1,0) Macintosh, then the Unicode cmap.
+uint16_t trueTypeGlyph(const TrueTypeInfo& tt, int code) {
+    if (const auto* sym = tt.cmap(3, 0)) {
+        for (uint32_t base : {0u, 0xF000u, 0xF100u, 0xF200u})
+            if (uint16_t g = sym->glyph(base + static_cast<uint32_t>(code))) return g;
+    }
+    if (const auto* mac = tt.cmap(1, 0))
+        if (uint16_t g = mac->glyph(static_cast<uint32_t>(code))) return g;
+    // A symbolic font with only a Unicode cmap: producers put the codes there as they are.
+    if (const auto* uni = tt.unicodeCmap()) {
+        for (uint32_t base : {0u, 0xF000u})
+            if (uint16_t g = uni->glyph(base + static_cast<uint32_t>(code))) return g;
+    }
+    return 0;
+}
 
-    // 1. Glyph names per code.
-    Names names;
+SimpleFontNames simpleFontNames(PdfFile& file, const Dict& font, SimpleKind kind, const FontDescriptorInfo& desc) {
+    SimpleFontNames out;
+    const std::string baseFont = file.get(font, "BaseFont").str();
+    out.std14 = kind == SimpleKind::Type3 ? nullptr : standardFont(baseFont);
+    out.isSymbolFont = out.std14 && std::string(out.std14->fontName) == "Symbol";
+    out.isDingbats = out.std14 && std::string(out.std14->fontName) == "ZapfDingbats";
+    out.symbolic = desc.hasFlags ? desc.symbolic() : (out.isSymbolFont || out.isDingbats);
+    Names& names = out.names;
     Object enc = file.get(font, "Encoding");
     BaseEncoding base = BaseEncoding::None;
     if (enc.isName()) base = encodingByName(enc.str());
     else if (enc.isDict()) base = encodingByName(file.get(enc.dict(), "BaseEncoding").str());
+    out.baseNamed = base != BaseEncoding::None;
     if (base != BaseEncoding::None) {
         fillFrom(names, encodingNames(base));
     } else if (kind == SimpleKind::Type3 || !builtinEncoding(desc, names)) {
         // No base named and no program encoding: the standard font's own, else Standard
         // (a symbolic TrueType font keeps its codes for the cmap lookup below; without a
         // program there is no cmap, and viewers draw the codes as Standard text).
-        if (isSymbolFont || isDingbats)
-            fillFrom(names, encodingNames(isSymbolFont ? BaseEncoding::Symbol : BaseEncoding::ZapfDingbats));
-        else if (kind == SimpleKind::Type1 || (kind == SimpleKind::TrueType && (!symbolic || !desc.trueType)))
+        if (out.isSymbolFont || out.isDingbats)
+            fillFrom(names, encodingNames(out.isSymbolFont ? BaseEncoding::Symbol : BaseEncoding::ZapfDingbats));
+        else if (kind == SimpleKind::Type1 || (kind == SimpleKind::TrueType && (!out.symbolic || !desc.trueType)))
             fillFrom(names, encodingNames(BaseEncoding::Standard));
     }
-    if (enc.isDict()) applyDifferences(file, file.get(enc.dict(), "Differences"), names);
+    if (enc.isDict()) {
+        out.differences = applyDifferences(file, file.get(enc.dict(), "Differences"), names);
+    }
+    return out;
+}
+
+std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind kind) {
+    auto f = std::make_shared<SimpleFont>();
+    std::string baseFont = file.get(font, "BaseFont").str();
+    f->setName(baseFont);
+    FontDescriptorInfo desc = readFontDescriptor(file, file.get(font, "FontDescriptor"), baseFont);
+    f->setMetrics(desc.ascent, desc.descent);
+
+    // 1. Glyph names per code.
+    SimpleFontNames named = simpleFontNames(file, font, kind, desc);
+    const Names& names = named.names;
+    const glyphdata::StandardMetrics* std14 = named.std14;
+    const bool isDingbats = named.isDingbats;
+    const bool symbolic = named.symbolic;
 
     // 2. Unicode per code.
     auto toUnicode = loadToUnicode(file, font, baseFont);

@@ -109,6 +109,41 @@ struct ShadingPaint {
     }
 };
 
+// A font's embedded program (FontFile, FontFile2, FontFile3), decoded once and shared, immutable,
+// by every glyph the drawing pass sends in that font resource.
+struct FontProgram {
+    enum class Kind : uint8_t {
+        Type1,     // FontFile: clear-text part, then the encrypted part
+        TrueType,  // FontFile2, or FontFile3 /OpenType with glyf outlines
+        Cff,       // FontFile3 /Type1C or /CIDFontType0C: a bare CFF
+        OpenType,  // FontFile3 /OpenType with CFF outlines
+    };
+    Kind kind = Kind::Type1;
+    std::shared_ptr<const std::string> bytes;  // never null; may be shared with other font resources
+    // Glyphs chosen by name (Type 1 and CFF simple fonts): GlyphShape::glyph indexes this.
+    std::vector<std::string> glyphNames;
+    uint64_t id = 0;  // unique in the process: a key for the view's caches
+};
+
+// Which glyph of which program one shown glyph is, and where its outline goes: what a view
+// needs to draw the document's own glyph shapes. Sent by the drawing pass only.
+struct GlyphShape {
+    std::shared_ptr<const FontProgram> program;  // null: no usable embedded program (draw a similar font)
+    // The glyph index in the program, or with byName an index into program->glyphNames. For a
+    // CID-keyed CFF the index is the glyph's position in the font, not its CID.
+    uint32_t glyph = 0;
+    bool byName = false;
+    // Glyph space in ems (one em of the font, y up) to display space: the text rendering matrix
+    // with the vertical origin's offset applied.
+    float m[6] = {1, 0, 0, 1, 0, 0};
+    // For the render modes that stroke (1, 2, 5, 6): the stroke's colour and its width in display
+    // points (0 means the thinnest line the device draws).
+    uint32_t strokeColor = 0;
+    float lineWidth = 0;
+    // A Type 3 glyph: the paths and images of its procedure, sent right after it, draw it.
+    bool procedure = false;
+};
+
 // Receives everything one page's content draws, in content order.
 //
 // Clipping arrives as events between the paints: clip() narrows the area later paints may
@@ -135,6 +170,9 @@ public:
     // stay selectable); the view does not paint those. Type 3 glyphs also arrive as the paths
     // and images of their procedures, right after the glyph itself.
     virtual void glyph(const Glyph&) {}
+    // The drawing pass sends glyphs here, with their shapes; a sink that draws no shapes takes
+    // them as plain glyphs.
+    virtual void shapedGlyph(const Glyph& g, const GlyphShape&) { glyph(g); }
     virtual void path(const PathPaint&) {}
     virtual void image(const ImagePaint&) {}
     virtual void shading(const ShadingPaint&) {}

@@ -52,9 +52,11 @@ HRESULT readAll(const std::wstring& path, std::string& bytes) {
 class Recorder : public pdf::ContentSink {
 public:
     explicit Recorder(PageDrawing& out) : out_(out) {}
-    void glyph(const pdf::Glyph& g) override {
-        DrawnGlyph d{g, toWide(g.text), {}};
+    void glyph(const pdf::Glyph& g) override { shapedGlyph(g, pdf::GlyphShape()); }
+    void shapedGlyph(const pdf::Glyph& g, const pdf::GlyphShape& shape) override {
+        DrawnGlyph d{g, toWide(g.text), {}, shape};
         out_.order.push_back({PageDrawing::Glyph, unsigned(out_.glyphs.size())});
+        // The program is shared with the engine's font cache and counted there.
         out_.bytes += sizeof(DrawnGlyph) + d.text.size() * 2;
         out_.glyphs.push_back(std::move(d));
     }

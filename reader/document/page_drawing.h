@@ -12,6 +12,7 @@ struct DrawnGlyph {
     pdf::Glyph glyph;
     std::wstring text;    // UTF-16 of glyph.text
     std::string font;     // the font resource's name, for choosing a similar system font
+    pdf::GlyphShape shape;  // its outline in the embedded program, when there is one
 };
 
 struct PageDrawing {

@@ -1,4 +1,5 @@
-// System fonts standing in for the document's fonts, made once per size and angle.
+// The fonts the painter draws text with: outlines from the document's embedded programs, and
+// system fonts standing in for fonts without one, made once per size and angle.
 #pragma once
 #include <windows.h>
 
@@ -7,6 +8,7 @@
 #include <tuple>
 
 #include "view/gdi.h"
+#include "view/glyph_outlines.h"
 
 namespace reader {
 
@@ -22,9 +24,12 @@ class FontCache {
 public:
     // heightPx: the em size in pixels; escapement in tenths of a degree, counter-clockwise.
     HFONT get(FontFamily family, bool bold, bool italic, int heightPx, int escapement);
+    // The stand-ins only: outlines do not depend on the size drawn.
     void clear() { fonts_.clear(); }
+    GlyphOutlines& outlines() { return outlines_; }
 
 private:
+    GlyphOutlines outlines_;
     using Key = std::tuple<int, bool, bool, int, int>;
     std::map<Key, GdiObject<HFONT>> fonts_;
 };

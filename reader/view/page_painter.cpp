@@ -36,6 +36,11 @@ constexpr std::size_t kMaxSavedClips = 2048;
 // Pixels of one shading's bitmap (16 MB of BGRA): a larger area is rasterised coarser and
 // stretched, which a smooth shading hides.
 constexpr double kMaxShadingPixels = 4u << 20;
+// Steps per device pixel that glyph outlines are placed in (under a world transform): glyphs a
+// few pixels tall lose their shape when every point is rounded to a whole pixel.
+constexpr int kGlyphSubpixels = 16;
+// Widest stroke of an outlined glyph, in device pixels (as a path's pen).
+constexpr float kMaxGlyphStrokePx = 1000;
 
 float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
 
@@ -95,6 +100,32 @@ DWORD penEnds(const pdf::PathPaint& pp) {
                                                                : PS_JOIN_MITER;
     return cap | join;
 }
+
+// While it lives, the DC takes coordinates in 1/kGlyphSubpixels of a device pixel (where it
+// can: scale() says what the coordinates are to be multiplied by).
+class FineCoordinates {
+public:
+    explicit FineCoordinates(HDC dc) : dc_(dc), oldMode_(SetGraphicsMode(dc, GM_ADVANCED)) {
+        ok_ = oldMode_ != 0 && GetWorldTransform(dc, &old_);
+        if (ok_) {
+            const XFORM fine = {1.0f / kGlyphSubpixels, 0, 0, 1.0f / kGlyphSubpixels, 0, 0};
+            ok_ = ModifyWorldTransform(dc, &fine, MWT_LEFTMULTIPLY);
+        }
+    }
+    ~FineCoordinates() {
+        if (ok_) SetWorldTransform(dc_, &old_);
+        if (oldMode_) SetGraphicsMode(dc_, oldMode_);
+    }
+    FineCoordinates(const FineCoordinates&) = delete;
+    FineCoordinates& operator=(const FineCoordinates&) = delete;
+    int scale() const { return ok_ ? kGlyphSubpixels : 1; }
+
+private:
+    HDC dc_;
+    int oldMode_;
+    XFORM old_ = {};
+    bool ok_ = false;
+};
 
 }  // namespace
 
@@ -226,20 +257,25 @@ void PagePainter::paint(const PageDrawing& d) {
 
 void PagePainter::tracePath(const pdf::PathPaint& pp) {
     BeginPath(dc_);
-    for (const pdf::PathPoint& pt : pp.points) {
+    addPoints(pp.points, [this](float x, float y) { return map(x, y); });
+    EndPath(dc_);
+    SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
+}
+
+template <class MapFn>
+void PagePainter::addPoints(const std::vector<pdf::PathPoint>& points, MapFn at) {
+    for (const pdf::PathPoint& pt : points) {
         switch (pt.kind) {
-        case pdf::PathPoint::Move: { POINT p = map(pt.x, pt.y); MoveToEx(dc_, p.x, p.y, nullptr); break; }
-        case pdf::PathPoint::Line: { POINT p = map(pt.x, pt.y); LineTo(dc_, p.x, p.y); break; }
+        case pdf::PathPoint::Move: { POINT p = at(pt.x, pt.y); MoveToEx(dc_, p.x, p.y, nullptr); break; }
+        case pdf::PathPoint::Line: { POINT p = at(pt.x, pt.y); LineTo(dc_, p.x, p.y); break; }
         case pdf::PathPoint::Curve: {
-            POINT c[3] = {map(pt.c1x, pt.c1y), map(pt.c2x, pt.c2y), map(pt.x, pt.y)};
+            POINT c[3] = {at(pt.c1x, pt.c1y), at(pt.c2x, pt.c2y), at(pt.x, pt.y)};
             PolyBezierTo(dc_, c, 3);
             break;
         }
         case pdf::PathPoint::Close: CloseFigure(dc_); break;
         }
     }
-    EndPath(dc_);
-    SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
 }
 
 void PagePainter::clip(const pdf::PathPaint& cp) {
@@ -278,9 +314,14 @@ bool PagePainter::placeGlyph(const DrawnGlyph& dg, HFONT& font, POINT& origin, i
 }
 
 void PagePainter::textClip(const std::vector<const DrawnGlyph*>& glyphs) {
-    // The glyphs' outlines in the stand-in fonts, as one path.
+    // The glyphs' outlines (from their programs, else in the stand-in fonts) as one path.
     BeginPath(dc_);
+    std::vector<std::pair<const DrawnGlyph*, const GlyphOutline*>> outlined;
     for (const DrawnGlyph* dg : glyphs) {
+        if (const GlyphOutline* o = fonts_.outlines().get(dg->shape)) {
+            outlined.emplace_back(dg, o);
+            continue;
+        }
         HFONT font;
         POINT p;
         int height;
@@ -288,15 +329,109 @@ void PagePainter::textClip(const std::vector<const DrawnGlyph*>& glyphs) {
         Selected sel(dc_, font);
         TextOutW(dc_, p.x, p.y, dg->text.c_str(), int(dg->text.size()));
     }
+    if (!outlined.empty()) {
+        FineCoordinates fine(dc_);
+        for (const auto& [dg, o] : outlined) traceOutline(*o, dg->shape.m, fine.scale());
+    }
     EndPath(dc_);
     SetPolyFillMode(dc_, WINDING);
     if (SelectClipPath(dc_, RGN_AND)) return;
     clipToNothing();  // no outline at all: later paints in this state are not seen
 }
 
+void PagePainter::traceOutline(const GlyphOutline& o, const float* m, int fine) {
+    addPoints(o.points, [&](float x, float y) {
+        const float dx = m[0] * x + m[2] * y + m[4], dy = m[1] * x + m[3] * y + m[5];
+        return POINT{LONG(std::lround(double(clampCoord(at_.originX + dx * at_.scale)) * fine)),
+                     LONG(std::lround(double(clampCoord(at_.originY + dy * at_.scale)) * fine))};
+    });
+}
+
+void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
+    const pdf::Glyph& g = dg.glyph;
+    if (o.points.empty()) return;  // a blank
+    const float sizePx = g.size * at_.scale;
+    if (!std::isfinite(sizePx) || sizePx > kMaxTextPx) return;
+    const int mode = g.renderMode & 3;  // 4-6 paint as 0-2 (and clip at the text object's end)
+    const bool fill = mode != 1, stroke = mode != 0;
+    // Stroke-only glyphs carry the stroke colour as theirs.
+    const COLORREF strokeColour = toColorRef(mode == 1 ? g.color : dg.shape.strokeColor);
+    const float strokePx = stroke ? std::clamp(dg.shape.lineWidth * at_.scale, 1.0f, kMaxGlyphStrokePx) : 0;
+    const auto paint = [&] {
+        if (fill && !stroke && smoothFill(dg, o)) return;
+        FineCoordinates fine(dc_);
+        BeginPath(dc_);
+        traceOutline(o, dg.shape.m, fine.scale());
+        EndPath(dc_);
+        SetPolyFillMode(dc_, WINDING);
+        GdiObject<HBRUSH> brush;
+        GdiObject<HPEN> pen;
+        if (fill) brush.reset(CreateSolidBrush(toColorRef(g.color)));
+        if (stroke) {
+            LOGBRUSH lb = {BS_SOLID, strokeColour, 0};
+            pen.reset(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+                                   DWORD(std::lround(strokePx * fine.scale())), &lb, 0, nullptr));
+        }
+        Selected sb(dc_, fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
+        Selected sp(dc_, stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
+        if (fill && stroke) StrokeAndFillPath(dc_);
+        else if (fill) FillPath(dc_);
+        else StrokePath(dc_);
+    };
+    if (g.alpha == 255 && g.blend == pdf::BlendMode::Normal) {
+        paint();
+        return;
+    }
+    // The device box of the outline's bounds through the glyph matrix, widened by the stroke.
+    RECT box = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    const float* m = dg.shape.m;
+    for (float x : {o.left, o.right})
+        for (float y : {o.bottom, o.top}) {
+            const POINT p = map(m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]);
+            box.left = std::min(box.left, p.x); box.right = std::max(box.right, p.x);
+            box.top = std::min(box.top, p.y); box.bottom = std::max(box.bottom, p.y);
+        }
+    const LONG reach = LONG(std::ceil(strokePx)) + 2;
+    box = {box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
+    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, paint, &isolated_);
+}
+
+bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o) {
+    RECT clip;
+    const int kind = GetClipBox(dc_, &clip);
+    if (kind == ERROR) return false;
+    if (kind == NULLREGION) return true;
+    const float* m = dg.shape.m;
+    const double s = at_.scale;
+    const double toDevice[6] = {m[0] * s, m[1] * s, m[2] * s, m[3] * s, at_.originX + m[4] * s, at_.originY + m[5] * s};
+    GlyphCoverage cover;
+    if (!fonts_.outlines().coverage(o, toDevice, clip, kMaxLayerPixels, cover)) return false;
+    if (cover.width == 0 || cover.height == 0) return true;
+    // The glyph's colour with the coverage as its alpha (premultiplied), laid over the page.
+    BITMAPINFO bi = topDownDib(cover.width, cover.height, 32);
+    uint32_t* bits = nullptr;
+    GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
+    OwnedDc memory(CreateCompatibleDC(dc_));
+    if (!bitmap || !bits || !memory.get()) return false;
+    const uint32_t r = (dg.glyph.color >> 16) & 0xFF, g = (dg.glyph.color >> 8) & 0xFF, b = dg.glyph.color & 0xFF;
+    for (std::size_t i = 0; i < cover.alpha.size(); ++i) {
+        const uint32_t a = cover.alpha[i];
+        bits[i] = a << 24 | (r * a + 127) / 255 << 16 | (g * a + 127) / 255 << 8 | (b * a + 127) / 255;
+    }
+    Selected sel(memory.get(), bitmap.get());
+    const BLENDFUNCTION over = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    return AlphaBlend(dc_, cover.left, cover.top, cover.width, cover.height, memory.get(), 0, 0, cover.width,
+                      cover.height, over);
+}
+
 void PagePainter::glyph(const DrawnGlyph& dg) {
     const pdf::Glyph& g = dg.glyph;
     if (g.renderMode == 3 || g.renderMode == 7) return;  // invisible or clip-only
+    if (dg.shape.procedure) return;                      // its procedure's paints follow
+    if (const GlyphOutline* o = fonts_.outlines().get(dg.shape)) {
+        outlineGlyph(dg, *o);
+        return;
+    }
     HFONT font;
     POINT p;
     int height;

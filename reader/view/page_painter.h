@@ -1,7 +1,9 @@
-// Draws one page's recorded drawing onto a DC: text in stand-in system fonts, paths, images,
-// and the selection and highlight marks over them.
+// Draws one page's recorded drawing onto a DC: text in its embedded fonts' outlines (else in
+// stand-in system fonts), paths, images, and the selection and highlight marks over them.
 #pragma once
 #include <windows.h>
+
+#include <vector>
 
 #include "document/page_drawing.h"
 #include "view/gdi.h"
@@ -32,13 +34,25 @@ private:
     void path(const pdf::PathPaint& p);
     void paintPath(const pdf::PathPaint& p, bool fill, bool stroke);  // opaque
     void clip(const pdf::PathPaint& p);
-    // Narrows the clip to the outlines of `glyphs` (shown in render modes 4-7) in the stand-in fonts.
+    // A glyph drawn from its embedded program's outline, in its render mode.
+    void outlineGlyph(const DrawnGlyph& g, const GlyphOutline& outline);
+    // Fills the outline anti-aliased (FreeType's rasteriser, laid on with AlphaBlend); false
+    // where that cannot be done (a DC that cannot blend, a huge glyph): fill the path then.
+    bool smoothFill(const DrawnGlyph& g, const GlyphOutline& outline);
+    // Adds the outline, placed by the glyph matrix `m` (GlyphShape::m), to the DC's open path,
+    // in device pixels times `fine` (see FineCoordinates in the source).
+    void traceOutline(const GlyphOutline& outline, const float* m, int fine);
+    // Narrows the clip to the outlines of `glyphs` (shown in render modes 4-7): their programs'
+    // where they have one, else the stand-in fonts'.
     void textClip(const std::vector<const DrawnGlyph*>& glyphs);
     void clipToNothing();  // a clip path that encloses nothing
     // The stand-in font and device origin a glyph is drawn with; false when it is not drawn
     // (a blank, or a size too small to read or too large to be text).
     bool placeGlyph(const DrawnGlyph& g, HFONT& font, POINT& origin, int& height);
     void tracePath(const pdf::PathPaint& p);  // as the DC's current path
+    // Adds points to the DC's open path, each placed by at(x, y) -> POINT.
+    template <class MapFn>
+    void addPoints(const std::vector<pdf::PathPoint>& points, MapFn at);
     void image(const pdf::ImagePaint& i);
     // Draws `bitmap` through the image matrix `m` by hand, at `opacity` and blended, into a copy
     // of `box` (device pixels) and blits it back; false when no layer can be made (too large,

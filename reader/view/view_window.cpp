@@ -106,6 +106,7 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     history_.assign(1, 0);
     historyPos_ = 0;
     fonts_.clear();
+    fonts_.outlines().clear();
     images_.clear();
     links_.setDocument(doc);
     finder_.setDocument(doc);

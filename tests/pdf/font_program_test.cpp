@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "api/document.h"
 #include "font/cff.h"
 #include "font/truetype.h"
 #include "font/type1.h"
+#include "pdf_builder.h"
 
 using namespace pdf;
 
@@ -305,6 +307,130 @@ TEST(FontType1Program, ClearTextEncoding) {
         ASSERT_EQ(names.size(), 256u);
         EXPECT_EQ(names[c.code], c.glyph) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What the drawing pass says each shown glyph is.
+class ShapeSink : public ContentSink {
+public:
+    void shapedGlyph(const Glyph&, const GlyphShape& s) override { shapes.push_back(s); }
+    std::vector<GlyphShape> shapes;
+};
+
+std::vector<GlyphShape> drawnShapes(const std::string& font, const std::string& show, const std::string& program,
+                                    const std::string& extra = "") {
+    std::vector<std::string> objects = {font, pdftest::stream("", program)};
+    if (!extra.empty()) objects.push_back(extra);
+    auto opened = Document::openMemory(pdftest::simpleDocument(
+        {{"BT /F1 10 Tf 10 50 Td " + show + " Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]", objects));
+    if (!opened) {
+        ADD_FAILURE() << opened.detail;
+        return {};
+    }
+    ShapeSink sink;
+    opened.value->drawPage(0, sink);
+    return sink.shapes;
+}
+
+struct SelectionCase {
+    const char* name;
+    const char* font;     // object 1; object 2 is the program (tinyTrueType unless `type1`), 3 `extra`
+    const char* show;     // the string operand
+    bool type1 = false;
+    const char* extra = "";
+    std::vector<uint32_t> glyphs;  // expected GlyphShape::glyph per shown glyph
+    std::vector<const char*> names = {};  // for Type 1: the names those indices give
+};
+
+class FontGlyphSelection : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(FontGlyphSelection, GlyphOfEachCode) {
+    const SelectionCase& c = GetParam();
+    const std::string program = c.type1 ? std::string("%!FontType1-1.0: Fixture\n/Encoding StandardEncoding def\n")
+                                        : tinyTrueType();
+    const auto shapes = drawnShapes(c.font, c.show, program, c.extra);
+    ASSERT_EQ(shapes.size(), c.glyphs.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(shapes[i].program, nullptr);
+        EXPECT_EQ(*shapes[i].program->bytes, program);
+        EXPECT_EQ(shapes[i].program, shapes[0].program);  // one shared program per font resource
+        EXPECT_EQ(shapes[i].byName, c.type1);
+        EXPECT_EQ(shapes[i].glyph, c.glyphs[i]);
+        if (i < c.names.size()) {
+            ASSERT_LT(shapes[i].glyph, shapes[i].program->glyphNames.size());
+            EXPECT_EQ(shapes[i].program->glyphNames[shapes[i].glyph], c.names[i]);
+        }
+    }
+    // 10 pt text at (10, 50) on a 100 pt tall page: ems scaled by 10, y turned down.
+    if (!shapes.empty()) {
+        EXPECT_FLOAT_EQ(shapes[0].m[0], 10);
+        EXPECT_FLOAT_EQ(shapes[0].m[3], -10);
+        EXPECT_FLOAT_EQ(shapes[0].m[4], 10);
+        EXPECT_FLOAT_EQ(shapes[0].m[5], 50);
+    }
+}
+
+// tinyTrueType: (3,1) maps A-C to glyphs 1-3, a and b to 10 and 11; (3,0) maps F030/F031 to 4 and 12.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FontGlyphSelection,
+    ::testing::Values(
+        SelectionCase{"NonsymbolicByUnicodeCmap",
+                      "<< /Type /Font /Subtype /TrueType /BaseFont /T /Encoding /WinAnsiEncoding "
+                      "/FontDescriptor << /Type /FontDescriptor /Flags 32 /FontFile2 2 0 R >> >>",
+                      "(Ab)", false, "", {1, 11}},
+        SelectionCase{"DifferencesNameThroughUnicode",
+                      "<< /Type /Font /Subtype /TrueType /BaseFont /T /Encoding << /Differences [65 /a] >> "
+                      "/FontDescriptor << /Type /FontDescriptor /Flags 32 /FontFile2 2 0 R >> >>",
+                      "(AB)", false, "", {10, 2}},
+        SelectionCase{"SymbolicBySymbolCmapAtF000",
+                      "<< /Type /Font /Subtype /TrueType /BaseFont /T "
+                      "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>",
+                      "(01)", false, "", {4, 12}},
+        SelectionCase{"CidThroughCidToGidMapStream",
+                      "<< /Type /Font /Subtype /Type0 /BaseFont /T /Encoding /Identity-H /DescendantFonts [<< "
+                      "/Type /Font /Subtype /CIDFontType2 /BaseFont /T /CIDToGIDMap 3 0 R "
+                      "/CIDSystemInfo << /Registry (Fixture) /Ordering (Test) /Supplement 0 >> "
+                      "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>",
+                      "<000100020005>", false,
+                      "<< /Filter /ASCIIHexDecode /Length 9 >>\nstream\n00000003>\nendstream", {3, 0, 0}},
+        SelectionCase{"CidIsGlyphWithIdentityMap",
+                      "<< /Type /Font /Subtype /Type0 /BaseFont /T /Encoding /Identity-H /DescendantFonts [<< "
+                      "/Type /Font /Subtype /CIDFontType2 /BaseFont /T /CIDToGIDMap /Identity "
+                      "/CIDSystemInfo << /Registry (Fixture) /Ordering (Test) /Supplement 0 >> "
+                      "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>",
+                      "<0007000C>", false, "", {7, 12}},
+        SelectionCase{"Type1ByEncodingAndDifferencesNames",
+                      "<< /Type /Font /Subtype /Type1 /BaseFont /T "
+                      "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [66 /box] >> "
+                      "/FontDescriptor << /Type /FontDescriptor /Flags 32 /FontFile 2 0 R >> >>",
+                      "(AB)", true, "", {65, 66}, {"A", "box"}}),
+    [](const ::testing::TestParamInfo<SelectionCase>& i) { return std::string(i.param.name); });
+
+// Fonts without a usable program draw in a similar font: no program in their shapes.
+TEST(FontGlyphSelection, NoProgramNoShape) {
+    for (const char* font : {"<< /Type /Font /Subtype /Type1 /BaseFont /PlainFixture >>",
+                             "<< /Type /Font /Subtype /TrueType /BaseFont /T /FontDescriptor << /Flags 32 "
+                             "/FontFile2 2 0 R >> >>"}) {  // the program is not a TrueType font
+        SCOPED_TRACE(font);
+        const auto shapes = drawnShapes(font, "(A)", "garbage");
+        ASSERT_EQ(shapes.size(), 1u);
+        EXPECT_EQ(shapes[0].program, nullptr);
+    }
+}
+
+// A Type 3 glyph is drawn by its procedure: its shape says so, and has no program.
+TEST(FontGlyphSelection, Type3GlyphsAreProcedures) {
+    const auto shapes = drawnShapes("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [0.001 0 0 0.001 0 0] "
+                                    "/CharProcs << /a 2 0 R >> /Encoding << /Differences [65 /a] >> /FirstChar 65 "
+                                    "/LastChar 65 /Widths [1000] >>",
+                                    "(A)", "0 0 1000 1000 re f");
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_TRUE(shapes[0].procedure);
+    EXPECT_EQ(shapes[0].program, nullptr);
 }
 
 }  // namespace

@@ -214,3 +214,32 @@ TEST(Painter, ShadingsAndPatternsOnABitmap) {
         expectColourNear(page.at(s.x, s.y), s.colour, s.margin);
     }
 }
+
+// Every glyph of embedded_fonts.pdf is a filled square in its program, (x + 10, y) to
+// (x + 90, y + 80) for a glyph at (x, y): no system font draws an "A" or "B" that way, so ink at
+// the square's corners (where a letter's em box is empty) is the embedded shape, not a stand-in's.
+TEST(Painter, GlyphsDrawnFromTheirEmbeddedPrograms) {
+    PageBitmap page("embedded_fonts.pdf");
+    ASSERT_TRUE(page.ok());
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), blue = RGB(0, 0, 255), red = RGB(255, 0, 0);
+    struct Case { const char* what; float x, y; COLORREF inside, centre; };
+    const Case cases[] = {
+        {"TrueType, filled", 72, 500, black, black},
+        {"CFF by a Differences name, filled", 300, 500, blue, blue},
+        {"TrueType, stroked 6 pt wide", 72, 300, black, white},
+        {"CFF in clipping mode 7, a red fill through it", 300, 300, red, red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectSpots(page, {
+            {c.x + 12, c.y + 2, c.inside, "lower left corner of the square", 40},
+            {c.x + 12, c.y + 78, c.inside, "upper left corner", 40},
+            {c.x + 88, c.y + 78, c.inside, "upper right corner", 40},
+            {c.x + 88, c.y + 2, c.inside, "lower right corner", 40},
+            {c.x + 50, c.y + 40, c.centre, "centre", 40},
+            {c.x + 5, c.y + 40, white, "left of the square", 2},
+            {c.x + 95, c.y + 40, white, "right of the square", 2},
+            {c.x + 50, c.y + 86, white, "above the square", 2},
+        });
+    }
+}

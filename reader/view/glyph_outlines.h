@@ -1,0 +1,55 @@
+// Glyph outlines read from the documents' embedded font programs (FreeType), cached per program
+// and glyph, for the page painter to fill, stroke and clip with.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "api/document.h"
+#include "util/freetype_handles.h"
+
+namespace reader {
+
+// One glyph's outline in ems (y up, origin at the glyph origin): closed contours as path points.
+struct GlyphOutline {
+    std::vector<pdf::PathPoint> points;
+    float left = 0, bottom = 0, right = 0, top = 0;  // bounds of the points
+};
+
+// How much of each device pixel a glyph covers (0-255, anti-aliased), over its pixel box.
+struct GlyphCoverage {
+    int left = 0, top = 0, width = 0, height = 0;  // device pixels
+    std::vector<uint8_t> alpha;                    // width * height, top row first
+};
+
+class GlyphOutlines {
+public:
+    // The outline of shape's glyph; null when the shape has no program or the program or glyph
+    // cannot be read (draw a similar system font then). An empty outline is a blank glyph.
+    const GlyphOutline* get(const pdf::GlyphShape& shape);
+    void clear();
+    // Rasterises `outline` placed by `toDevice` (ems to device pixels, [a b c d e f]) with the
+    // library's anti-aliasing rasteriser, cut to `within` (device pixels). False when it cannot
+    // (too many points, a box past maxPixels): the caller fills the path plainly then.
+    bool coverage(const GlyphOutline& outline, const double toDevice[6], const RECT& within, long long maxPixels,
+                  GlyphCoverage& out);
+
+private:
+    struct Face {
+        std::shared_ptr<const pdf::FontProgram> program;  // keeps the bytes the face reads
+        FtFace face;                                      // null: the program cannot be read
+    };
+    FT_Face face(const std::shared_ptr<const pdf::FontProgram>& program);
+    bool load(FT_Face face, const pdf::GlyphShape& shape, GlyphOutline& out);
+
+    FtLibrary library_;
+    std::map<uint64_t, Face> faces_;  // by FontProgram::id
+    // By program id and glyph; a null entry is a glyph that could not be read.
+    std::map<std::pair<uint64_t, uint32_t>, std::unique_ptr<GlyphOutline>> outlines_;
+};
+
+}  // namespace reader
