@@ -35,10 +35,18 @@ BOOL CALLBACK findTopLevel(HWND w, LPARAM lp) {
     return TRUE;
 }
 
+// The form's own buttons: EnumChildWindows also walks into the reader control, whose find bar
+// has buttons of its own.
+struct ButtonSearch {
+    HWND form;
+    std::vector<HWND>* buttons;
+};
+
 BOOL CALLBACK collectButtons(HWND w, LPARAM lp) {
+    auto* search = reinterpret_cast<ButtonSearch*>(lp);
     char cls[32] = {};
     GetClassNameA(w, cls, sizeof cls);
-    if (_stricmp(cls, "Button") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    if (_stricmp(cls, "Button") == 0 && GetAncestor(w, GA_PARENT) == search->form) search->buttons->push_back(w);
     return TRUE;
 }
 
@@ -101,7 +109,8 @@ bool ProgramDriver::start(DWORD timeoutMs) {
         EnumWindows(findTopLevel, reinterpret_cast<LPARAM>(&d));
         if (d.found) {
             std::vector<HWND> buttons;
-            EnumChildWindows(d.found, collectButtons, reinterpret_cast<LPARAM>(&buttons));
+            ButtonSearch search{d.found, &buttons};
+            EnumChildWindows(d.found, collectButtons, reinterpret_cast<LPARAM>(&search));
             if (buttons.size() == 4) {
                 form_ = d.found;
                 return true;
@@ -115,7 +124,8 @@ bool ProgramDriver::start(DWORD timeoutMs) {
 
 HWND ProgramDriver::button(Command c) const {
     std::vector<HWND> buttons;
-    EnumChildWindows(form_, collectButtons, reinterpret_cast<LPARAM>(&buttons));
+    ButtonSearch search{form_, &buttons};
+    EnumChildWindows(form_, collectButtons, reinterpret_cast<LPARAM>(&search));
     std::sort(buttons.begin(), buttons.end(), [](HWND a, HWND b) {
         RECT ra, rb;
         GetWindowRect(a, &ra);
