@@ -165,9 +165,12 @@ Symbols symbolDictionarySegment(ByteReader& in, const Symbols& inputSymbols,
     Contexts generic(genericContextCount(d.templ));
 
     // 6.5.5: height classes until every new symbol is decoded.
-    std::size_t decoded = 0;
+    std::size_t decoded = 0, classes = 0;
     int64_t height = 0;
     while (decoded < d.newSymbols) {
+        // Every height class an encoder writes holds a symbol; empty ones, from damaged or
+        // exhausted data, would otherwise loop without end.
+        if (++classes > d.newSymbols) throw Damaged("more height classes than symbols");
         height += need(c.height());
         if (height < 0 || height > INT32_MAX) throw Damaged("symbol height out of range");
         int64_t width = 0, total = 0;
