@@ -341,7 +341,7 @@ def tolerance_note(pages):
     if not text:
         return ""
     pick = lambda q: text[min(len(text) - 1, int(q * len(text)))]  # noqa: E731
-    return ("Text-only pages (drawn in substituted system fonts) score median %.2f, 75th percentile "
+    return ("Text-only pages (in their embedded fonts where they have them, else in substituted system fonts) score median %.2f, 75th percentile "
             "%.2f, 90th percentile %.2f over %d pages." % (pick(0.5), pick(0.75), pick(0.9), len(text)))
 
 
