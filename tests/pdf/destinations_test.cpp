@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "api/document.h"
+#include "open_bytes.h"
 #include "pdf_builder.h"
 
 namespace {
@@ -13,11 +14,7 @@ using pdftest::ref;
 
 constexpr float kTol = 1e-3f;
 
-std::unique_ptr<pdf::Document> openBytes(const std::string& bytes) {
-    auto opened = pdf::Document::openMemory(bytes);
-    EXPECT_TRUE(opened) << opened.detail;
-    return std::move(opened.value);
-}
+using pdftest::openBytes;
 
 bool hasWarning(pdf::Document& doc, const std::string& part) {
     const auto& w = doc.warnings();

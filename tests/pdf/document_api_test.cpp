@@ -7,6 +7,7 @@
 
 #include "api/document.h"
 #include "fixtures/content/test_fonts.h"
+#include "open_bytes.h"
 #include "pdf_builder.h"
 
 namespace {
@@ -22,11 +23,7 @@ bool hasWarning(pdf::Document& doc, const std::string& part) {
     return std::any_of(w.begin(), w.end(), [&](const std::string& s) { return s.find(part) != std::string::npos; });
 }
 
-std::unique_ptr<pdf::Document> openBytes(const std::string& bytes, const pdf::Limits& limits = {}) {
-    auto opened = pdf::Document::openMemory(bytes, limits);
-    EXPECT_TRUE(opened) << opened.detail;
-    return std::move(opened.value);
-}
+using pdftest::openBytes;
 
 std::string showText(const char* text) { return std::string("BT /F1 10 Tf 10 80 Td (") + text + ") Tj ET"; }
 

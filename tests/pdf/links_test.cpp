@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "api/document.h"
+#include "open_bytes.h"
 #include "pdf_builder.h"
 
 namespace {
@@ -15,11 +16,7 @@ using Kind = pdf::Link::Kind;
 
 constexpr float kTol = 1e-3f;
 
-std::unique_ptr<pdf::Document> openBytes(const std::string& bytes, const pdf::Limits& limits = {}) {
-    auto opened = pdf::Document::openMemory(bytes, limits);
-    EXPECT_TRUE(opened) << opened.detail;
-    return std::move(opened.value);
-}
+using pdftest::openBytes;
 
 int warningsWith(pdf::Document& doc, const std::string& part) {
     const auto& w = doc.warnings();

@@ -6,17 +6,14 @@
 #include <algorithm>
 
 #include "api/document.h"
+#include "open_bytes.h"
 #include "pdf_builder.h"
 
 namespace {
 
 using pdftest::ref;
 
-std::unique_ptr<pdf::Document> openBytes(const std::string& bytes, const pdf::Limits& limits = {}) {
-    auto opened = pdf::Document::openMemory(bytes, limits);
-    EXPECT_TRUE(opened) << opened.detail;
-    return std::move(opened.value);
-}
+using pdftest::openBytes;
 
 bool hasWarning(pdf::Document& doc, const std::string& part) {
     const auto& w = doc.warnings();
