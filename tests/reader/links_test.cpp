@@ -136,25 +136,24 @@ HCURSOR shownCursor() {
     return GetCursorInfo(&ci) ? ci.hCursor : nullptr;
 }
 
-// A visible message box of this process, if one is up.
+// A visible message box of this process, if one is up. A named callback: 32-bit callbacks are
+// stdcall, which a lambda does not convert to.
+BOOL CALLBACK findMessageBoxIn(HWND h, LPARAM lp) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    wchar_t cls[16] = {};
+    GetClassNameW(h, cls, 16);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(h) && std::wstring(cls) == L"#32770") {
+        *reinterpret_cast<HWND*>(lp) = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND findMessageBox() {
-    struct Search {
-        HWND found = nullptr;
-    } s;
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            wchar_t cls[16] = {};
-            GetClassNameW(h, cls, 16);
-            if (pid == GetCurrentProcessId() && IsWindowVisible(h) && std::wstring(cls) == L"#32770") {
-                reinterpret_cast<Search*>(lp)->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    HWND found = nullptr;
+    EnumWindows(findMessageBoxIn, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 void pressKey(WORD vk) {
