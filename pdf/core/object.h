@@ -24,15 +24,20 @@ using Array = std::vector<Object>;
 
 class Dict {
 public:
+    using Entries = std::vector<std::pair<std::string, Object>>;
+    Dict() = default;
+    // Takes the entries as they are: keys must be distinct (the parser collects them so).
+    explicit Dict(Entries entries) : entries_(std::move(entries)) {}
+
     // Returns the value for key (without the leading '/'), or a null object.
     const Object& get(const std::string& key) const;
     bool has(const std::string& key) const;
     void set(std::string key, Object value);  // replaces an existing key
-    const std::vector<std::pair<std::string, Object>>& entries() const { return entries_; }
+    const Entries& entries() const { return entries_; }
     std::size_t size() const { return entries_.size(); }
 
 private:
-    std::vector<std::pair<std::string, Object>> entries_;
+    Entries entries_;
 };
 
 // A stream as found in the file: its dictionary and its raw (still encoded, maybe encrypted) bytes.
@@ -100,8 +105,12 @@ public:
 private:
     Type type_ = Type::Null;
     int gen_ = 0;
-    int64_t i_ = 0;
-    double r_ = 0;
+    // One number per object, read only after the type says which: sharing the storage keeps an
+    // Object at 32 bytes, and the objects of a file's parsed dictionaries and arrays stay cached.
+    union {
+        int64_t i_ = 0;  // Bool, Int, Ref number
+        double r_;       // Real
+    };
     std::shared_ptr<const void> p_;  // string / Array / Dict / StreamData
 };
 

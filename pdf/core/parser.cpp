@@ -300,7 +300,13 @@ Object Parser::parseArray(int depth) {
 }
 
 Object Parser::parseDict(int depth) {
-    Dict d;
+    // Entries collect per depth as parseArray's elements do, and the dictionary gets a vector of
+    // its exact size: parsed objects stay cached for the whole run, and a grown vector's spare
+    // room was about a quarter of what their dictionaries held.
+    const std::size_t level = static_cast<std::size_t>(depth);
+    if (dictScratch_.size() <= level) dictScratch_.resize(level + 1);
+    dictScratch_[level].clear();
+    auto d = [this, level]() -> Dict::Entries& { return dictScratch_[level]; };  // nested calls may grow it
     Item it;
     std::string key;
     bool haveKey = false;
@@ -350,12 +356,23 @@ Object Parser::parseDict(int depth) {
             }
             continue;
         }
-        // A null value is the same as an absent key.
-        if (!value.isNull()) d.set(std::move(key), std::move(value));
+        // A null value is the same as an absent key; a repeated key replaces the earlier value.
+        if (!value.isNull()) {
+            Dict::Entries& entries = d();
+            auto same = std::find_if(entries.begin(), entries.end(),
+                                     [&key](const std::pair<std::string, Object>& e) { return e.first == key; });
+            if (same != entries.end())
+                same->second = std::move(value);
+            else
+                entries.emplace_back(std::move(key), std::move(value));
+        }
         haveKey = false;
     }
     if (haveKey) warn("dictionary key without value");
-    return Object::dict(std::move(d));
+    Dict::Entries& entries = d();
+    Dict::Entries exact(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    entries.clear();
+    return Object::dict(Dict(std::move(exact)));
 }
 
 void Parser::skipNested() {

@@ -131,6 +131,7 @@ private:
     WarnFn warn_;
     std::size_t warnings_ = 0;
     std::vector<Array> scratch_;  // parseArray's element buffers, one per nesting depth
+    std::vector<Dict::Entries> dictScratch_;  // parseDict's, the same way
 
     ByteSource* src_ = nullptr;
     ContentMemory* memory_ = nullptr;
