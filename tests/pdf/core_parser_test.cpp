@@ -75,6 +75,21 @@ TEST(CoreParser, ArraysDictsAndReferences) {
     EXPECT_TRUE(d["Sub"]["X"].boolean());
     EXPECT_EQ(d["Count"].integer(), 3);
 
+    // Sibling dictionaries at one depth share the parser's entry buffer: none may keep the
+    // other's entries; a repeated key keeps its last value, in its first place.
+    Object s = parseOne("<< /A << /X 1 /Y 2 /X 3 >> /B << /Z 4 >> /C << >> /A2 [<< /W 5 >>] >>");
+    ASSERT_TRUE(s.isDict());
+    ASSERT_EQ(s["A"].dict().size(), 2u);
+    EXPECT_EQ(s["A"].dict().entries()[0].first, "X");
+    EXPECT_EQ(s["A"]["X"].integer(), 3);
+    EXPECT_EQ(s["A"]["Y"].integer(), 2);
+    ASSERT_EQ(s["B"].dict().size(), 1u);
+    EXPECT_EQ(s["B"]["Z"].integer(), 4);
+    EXPECT_EQ(s["C"].dict().size(), 0u);
+    ASSERT_EQ(s["A2"].array().size(), 1u);
+    EXPECT_EQ(s["A2"].array()[0]["W"].integer(), 5);
+    EXPECT_EQ(s.dict().size(), 4u);
+
     // Content mode: no references; the numbers are operands.
     Parser p("1 0 R", ParseMode::Content);
     Item it;
