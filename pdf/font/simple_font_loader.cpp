@@ -175,21 +175,26 @@ std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind
     auto toUnicode = loadToUnicode(file, font, baseFont);
     std::vector<char32_t> gidUni;
     if (desc.trueType) gidUni = glyphUnicode(*desc.trueType);
-    for (int c = 0; c < 256; ++c) {
-        std::u32string& u = f->unicode[c];
-        if (toUnicode && toUnicode->unicode(static_cast<uint32_t>(c), u) && usable(u)) continue;
+    auto textOf = [&](int c, std::u32string& u) {
+        if (toUnicode && toUnicode->unicode(static_cast<uint32_t>(c), u) && usable(u)) return;
         u.clear();
         const std::string& name = names[c];
-        if (!name.empty() && glyphNameToUnicode(name, u, isDingbats)) continue;
+        if (!name.empty() && glyphNameToUnicode(name, u, isDingbats)) return;
         if (desc.trueType) {
             uint16_t g = 0;
             if (!name.empty()) g = desc.trueType->glyphByName(name);
             if (!g && (symbolic || name.empty())) g = trueTypeGlyph(*desc.trueType, c);
-            if (g && g < gidUni.size() && gidUni[g]) { u.assign(1, gidUni[g]); continue; }
+            if (g && g < gidUni.size() && gidUni[g]) { u.assign(1, gidUni[g]); return; }
         }
         uint32_t id;
-        if (!name.empty() && glyphNameToId(name, id) && id < gidUni.size() && gidUni[id]) { u.assign(1, gidUni[id]); continue; }
+        if (!name.empty() && glyphNameToId(name, id) && id < gidUni.size() && gidUni[id]) { u.assign(1, gidUni[id]); return; }
         if (!name.empty()) glyphNameHeuristic(name, u);
+    };
+    std::u32string u;
+    for (int c = 0; c < 256; ++c) {
+        u.clear();
+        textOf(c, u);
+        f->setUnicode(c, u);
     }
 
     // 3. Widths, in text-space units.

@@ -8,6 +8,7 @@
 
 #include "core/file.h"
 #include "font/font.h"
+#include "font/simple_font.h"
 
 using namespace pdf;
 
@@ -193,6 +194,36 @@ TEST(FontLoadUnicode, OddLengthIdentityStringKeepsTheTail) {
     EXPECT_EQ(chars[0].cid, 0x41u);
     EXPECT_EQ(chars[0].codeLen, 2);
     EXPECT_EQ(chars[1].codeLen, 1);
+}
+
+// A simple font keeps one code point per code inline and lists other texts apart: every text,
+// including the values the inline table uses as marks, reads back as set, also when replaced.
+TEST(FontLoadUnicode, SimpleFontTextStorage) {
+    const std::u32string texts[] = {U"", U"A", U"fi", U"\U0001F600", std::u32string(1, U'\0'),
+                                    std::u32string(1, char32_t(0xFFFFFFFF)), std::u32string(1, char32_t(0xFFFFFFFE)),
+                                    U"\u0915\u094D\u0937"};
+    for (const std::u32string& first : texts) {
+        for (const std::u32string& second : texts) {
+            SimpleFont f;
+            f.setUnicode(7, first);
+            f.setUnicode(8, U"xy");
+            std::u32string got = U"stale";
+            f.unicode(7, got);
+            EXPECT_EQ(got, first);
+            f.setUnicode(7, second);
+            f.unicode(7, got);
+            EXPECT_EQ(got, second);
+            f.unicode(8, got);
+            EXPECT_EQ(got, U"xy");
+            f.unicode(9, got);
+            EXPECT_EQ(got, U"");
+            std::vector<FontChar> chars;
+            f.decode("\x07\x08", chars);
+            ASSERT_EQ(chars.size(), 2u);
+            EXPECT_EQ(chars[0].unicode, second);
+            EXPECT_EQ(chars[1].unicode, U"xy");
+        }
+    }
 }
 
 TEST(FontLoadWidths, SimpleFonts) {
