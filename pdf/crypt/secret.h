@@ -10,8 +10,8 @@
 
 namespace pdf {
 
-// Zeroes n bytes at p through volatile writes, which the compiler may not drop even though
-// the memory is about to be freed.
+// Zeroes n bytes at p with writes the compiler may not drop, even though the memory is about to
+// be freed (a dead store to it could otherwise be optimised away).
 void wipeBytes(void* p, std::size_t n) noexcept;
 
 // Hands out memory as Base does and zeroes each block before giving it back.
