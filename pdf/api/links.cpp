@@ -20,6 +20,11 @@ namespace {
 constexpr int64_t kHiddenFlag = 1 << 1;
 // Rectangle coordinates farther than this from the page are damage, as for destinations.
 constexpr double kMaxCoord = 1e6;
+// Points a quadrilateral may reach past /Rect and still be taken: writers round the corners of
+// both separately.
+constexpr double kQuadSlack = 1.0;
+// Numbers per quadrilateral of /QuadPoints: four corners, x then y.
+constexpr std::size_t kQuadNumbers = 8;
 
 // RFC 3986 3.1: ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) followed by ":".
 bool hasScheme(const std::string& uri) {
@@ -86,6 +91,7 @@ public:
                 warn("link " + std::to_string(i + 1) + " has no usable /Rect");
                 continue;
             }
+            quads(d, link, i + 1);
             if (!target(d, link)) {
                 warn("link " + std::to_string(i + 1) + " has no usable target");
                 continue;
@@ -113,6 +119,44 @@ private:
         link.top = static_cast<float>(content::displayCoord(std::min(a.y, b.y)));
         link.bottom = static_cast<float>(content::displayCoord(std::max(a.y, b.y)));
         return link.right > link.left && link.bottom > link.top;
+    }
+
+    // /QuadPoints, kept only when every number is usable and every corner lies within /Rect
+    // (give or take kQuadSlack): anything else leaves the whole rectangle active, as readers that
+    // ignore the entry make it.
+    void quads(const Dict& annot, Link& link, std::size_t number) {
+        Object q = file_.get(annot, "QuadPoints");
+        if (q.isNull()) return;
+        const auto fallBack = [&](const std::string& why) {
+            warn("link " + std::to_string(number) + ": /QuadPoints " + why + "; its /Rect is used");
+        };
+        if (!q.isArray()) return fallBack("is not an array");
+        const Array& a = q.array();
+        const std::size_t limit = file_.limits().maxLinkQuads;
+        if (a.empty() || a.size() % kQuadNumbers != 0) return fallBack("does not hold whole quadrilaterals");
+        if (a.size() / kQuadNumbers > limit) return fallBack("holds more than " + std::to_string(limit) + " quadrilaterals");
+        std::vector<Link::Quad> out(a.size() / kQuadNumbers);
+        for (std::size_t k = 0; k < a.size(); k += 2) {
+            Object x = file_.resolve(a[k]), y = file_.resolve(a[k + 1]);
+            if (!x.isNumber() || !y.isNumber() || !std::isfinite(x.number()) || !std::isfinite(y.number()) ||
+                std::fabs(x.number()) > kMaxCoord || std::fabs(y.number()) > kMaxCoord)
+                return fallBack("holds something other than coordinates");
+            const content::Point d = toDisplay_.apply(x.number(), y.number());
+            const double dx = content::displayCoord(d.x), dy = content::displayCoord(d.y);
+            if (dx < link.left - kQuadSlack || dx > link.right + kQuadSlack || dy < link.top - kQuadSlack ||
+                dy > link.bottom + kQuadSlack)
+                return fallBack("reaches outside /Rect");
+            Link::Quad& quad = out[k / kQuadNumbers];
+            quad.x[(k % kQuadNumbers) / 2] = static_cast<float>(dx);
+            quad.y[(k % kQuadNumbers) / 2] = static_cast<float>(dy);
+        }
+        const bool enclosesSomething = std::any_of(out.begin(), out.end(), [](const Link::Quad& quad) {
+            const auto [x0, x1] = std::minmax_element(quad.x, quad.x + 4);
+            const auto [y0, y1] = std::minmax_element(quad.y, quad.y + 4);
+            return *x1 > *x0 && *y1 > *y0;
+        });
+        if (!enclosesSomething) return fallBack("encloses nothing");
+        link.quads = std::move(out);
     }
 
     // /A first: a link with both is damaged, and the action is what readers follow.

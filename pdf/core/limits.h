@@ -22,6 +22,9 @@ struct Limits {
     // Entries of one page's /Annots looked at for links: a dense index page has a few hundred;
     // each may resolve a destination, so a hostile array must not cost minutes.
     std::size_t maxAnnotationsPerPage = 4096;
+    // Quadrilaterals one link's /QuadPoints may give: a link over a long paragraph has one per
+    // line, a few dozen; more is damage, and the link is then active over its whole /Rect.
+    std::size_t maxLinkQuads = 1024;
     int maxFilterChain = 8;                     // filters applied to one stream
     // Image pixels one page's drawing decodes: a form that draws a large image thousands of
     // times must not take minutes; beyond it images are shown as placeholder boxes.

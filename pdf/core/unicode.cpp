@@ -9,27 +9,35 @@ bool encodable(char32_t c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
 
 }  // namespace
 
+int utf8Bytes(char32_t c, char out[4]) {
+    if (!encodable(c)) c = kReplacement;
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
 std::string toUtf8(const std::u32string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
-    for (char32_t c : text) {
-        if (!encodable(c)) c = kReplacement;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
+    char bytes[4];
+    for (char32_t c : text) out.append(bytes, static_cast<std::size_t>(utf8Bytes(c, bytes)));
     return out;
 }
 
@@ -49,39 +57,38 @@ std::u16string toUtf16(const std::u32string& text) {
     return out;
 }
 
+char32_t nextUtf8(std::string_view bytes, std::size_t& i) {
+    const std::size_t n = bytes.size();
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    int len = 0;
+    char32_t c = 0, min = 0;
+    if ((b & 0xE0) == 0xC0) { len = 2; c = b & 0x1F; min = 0x80; }
+    else if ((b & 0xF0) == 0xE0) { len = 3; c = b & 0x0F; min = 0x800; }
+    else if ((b & 0xF8) == 0xF0) { len = 4; c = b & 0x07; min = 0x10000; }
+    int k = 1;
+    if (len) {
+        for (; k < len && i + k < n; ++k) {
+            unsigned char cb = static_cast<unsigned char>(bytes[i + k]);
+            if ((cb & 0xC0) != 0x80) break;
+            c = (c << 6) | (cb & 0x3F);
+        }
+    }
+    if (len && k == len && c >= min && encodable(c)) {
+        i += len;
+        return c;
+    }
+    i += k;  // skip the lead byte and the continuation bytes that belonged to it
+    return kReplacement;
+}
+
 std::u32string fromUtf8(std::string_view bytes) {
     std::u32string out;
     out.reserve(bytes.size());
-    size_t i = 0;
-    const size_t n = bytes.size();
-    while (i < n) {
-        unsigned char b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        int len = 0;
-        char32_t c = 0, min = 0;
-        if ((b & 0xE0) == 0xC0) { len = 2; c = b & 0x1F; min = 0x80; }
-        else if ((b & 0xF0) == 0xE0) { len = 3; c = b & 0x0F; min = 0x800; }
-        else if ((b & 0xF8) == 0xF0) { len = 4; c = b & 0x07; min = 0x10000; }
-        int k = 1;
-        if (len) {
-            for (; k < len && i + k < n; ++k) {
-                unsigned char cb = static_cast<unsigned char>(bytes[i + k]);
-                if ((cb & 0xC0) != 0x80) break;
-                c = (c << 6) | (cb & 0x3F);
-            }
-        }
-        if (len && k == len && c >= min && encodable(c)) {
-            out.push_back(c);
-            i += len;
-        } else {
-            out.push_back(kReplacement);
-            i += k;  // skip the lead byte and the continuation bytes that belonged to it
-        }
-    }
+    for (std::size_t i = 0; i < bytes.size();) out.push_back(nextUtf8(bytes, i));
     return out;
 }
 

@@ -14,4 +14,10 @@ std::u32string fromUtf8(std::string_view bytes);
 // Surrogate pairs are joined; an unpaired surrogate becomes U+FFFD.
 std::u32string fromUtf16(std::u16string_view units);
 
+// One character at a time, for callers that keep the text in buffers of their own (a password):
+// the UTF-8 bytes of c (1 to 4, U+FFFD for what cannot be encoded), and the character starting
+// at bytes[i] (i < bytes.size()), i moved past it, as fromUtf8 reads it.
+int utf8Bytes(char32_t c, char out[4]);
+char32_t nextUtf8(std::string_view bytes, std::size_t& i);
+
 }  // namespace pdf

@@ -147,37 +147,58 @@ void Aes::decryptBlock(const uint8_t in[16], uint8_t out[16]) const {
     store(last(s3, s2, s1, s0) ^ k[3], out + 12);
 }
 
-std::string aesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view data) {
-    Aes aes(key);
-    std::string out;
-    if (!aes.ok() || iv.size() < kBlock) return out;
-    uint8_t chain[kBlock];
-    std::memcpy(chain, iv.data(), kBlock);
-    out.resize(data.size() / kBlock * kBlock);
-    for (std::size_t off = 0; off + kBlock <= data.size(); off += kBlock) {
-        uint8_t blk[kBlock];
-        for (std::size_t i = 0; i < kBlock; ++i) blk[i] = static_cast<uint8_t>(data[off + i] ^ chain[i]);
-        aes.encryptBlock(blk, chain);
-        std::memcpy(&out[off], chain, kBlock);
-    }
-    return out;
+Aes::~Aes() {
+    wipeBytes(rk_, sizeof rk_);
+    wipeBytes(dk_, sizeof dk_);
 }
 
-std::string aesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view data) {
+namespace {
+
+// CBC decryption of data's whole blocks into out (room for them); false with a bad key or IV.
+bool cbcDecrypt(std::string_view key, std::string_view iv, std::string_view data, char* out) {
     Aes aes(key);
-    std::string out;
-    if (!aes.ok() || iv.size() < kBlock) return out;
-    uint8_t chain[kBlock];
+    if (!aes.ok() || iv.size() < kBlock) return false;
+    uint8_t chain[kBlock], blk[kBlock];
     std::memcpy(chain, iv.data(), kBlock);
-    out.resize(data.size() / kBlock * kBlock);
     for (std::size_t off = 0; off + kBlock <= data.size(); off += kBlock) {
-        uint8_t blk[kBlock];
         aes.decryptBlock(reinterpret_cast<const uint8_t*>(data.data() + off), blk);
         for (std::size_t i = 0; i < kBlock; ++i) {
             out[off + i] = static_cast<char>(blk[i] ^ chain[i]);
             chain[i] = static_cast<uint8_t>(data[off + i]);
         }
     }
+    wipeBytes(blk, sizeof blk);
+    return true;
+}
+
+}  // namespace
+
+Secret aesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view data) {
+    Aes aes(key);
+    if (!aes.ok() || iv.size() < kBlock) return Secret();
+    Secret out(data.size() / kBlock * kBlock, '\0');
+    uint8_t chain[kBlock];
+    std::memcpy(chain, iv.data(), kBlock);
+    for (std::size_t off = 0; off + kBlock <= data.size(); off += kBlock) {
+        uint8_t blk[kBlock];
+        for (std::size_t i = 0; i < kBlock; ++i) blk[i] = static_cast<uint8_t>(data[off + i] ^ chain[i]);
+        aes.encryptBlock(blk, chain);
+        std::memcpy(&out[off], chain, kBlock);
+        wipeBytes(blk, sizeof blk);
+    }
+    wipeBytes(chain, sizeof chain);
+    return out;
+}
+
+std::string aesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view data) {
+    std::string out(data.size() / kBlock * kBlock, '\0');
+    if (!cbcDecrypt(key, iv, data, out.data())) out.clear();
+    return out;
+}
+
+Secret aesCbcDecryptSecret(std::string_view key, std::string_view iv, std::string_view data) {
+    Secret out(data.size() / kBlock * kBlock, '\0');
+    if (!cbcDecrypt(key, iv, data, out.data())) out.wipe();
     return out;
 }
 

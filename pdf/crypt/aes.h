@@ -5,12 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "crypt/secret.h"
+
 namespace pdf {
 
 class Aes {
 public:
     // key must be 16 or 32 bytes; anything else leaves the cipher unusable (ok() false).
     explicit Aes(std::string_view key);
+    ~Aes();  // the round keys are the key: wiped
+    Aes(const Aes&) = delete;
+    Aes& operator=(const Aes&) = delete;
     bool ok() const { return rounds_ != 0; }
     void encryptBlock(const uint8_t in[16], uint8_t out[16]) const;
     void decryptBlock(const uint8_t in[16], uint8_t out[16]) const;
@@ -21,9 +26,12 @@ private:
     int rounds_ = 0;
 };
 
-// CBC without padding handling; data length is cut down to whole blocks.
-std::string aesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view data);
+// CBC without padding handling; data length is cut down to whole blocks. Encryption serves only
+// the password hash, so its output is a Secret; decryption gives document data, or with
+// aesCbcDecryptSecret a key.
+Secret aesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view data);
 std::string aesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view data);
+Secret aesCbcDecryptSecret(std::string_view key, std::string_view iv, std::string_view data);
 
 // The form stored in files: a 16-byte IV, then CBC data with PKCS#7 padding (removed when valid).
 std::string aesDecryptWithIv(std::string_view key, std::string_view data);

@@ -24,6 +24,11 @@ uint32_t rotl(uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
 
 Md5::Md5() : h_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
 
+Md5::~Md5() {
+    wipeBytes(h_, sizeof h_);
+    wipeBytes(buf_, sizeof buf_);
+}
+
 void Md5::block(const uint8_t* p) {
     uint32_t m[16];
     for (int i = 0; i < 16; ++i)
@@ -43,6 +48,7 @@ void Md5::block(const uint8_t* p) {
         a = t;
     }
     h_[0] += a; h_[1] += b; h_[2] += c; h_[3] += d;
+    wipeBytes(m, sizeof m);
 }
 
 void Md5::update(std::string_view data) {
@@ -57,7 +63,7 @@ void Md5::update(std::string_view data) {
     }
 }
 
-std::array<uint8_t, 16> Md5::finish() {
+Secret Md5::finish() {
     uint64_t bits = total_ * 8;
     uint8_t pad = 0x80;
     update(std::string_view(reinterpret_cast<char*>(&pad), 1));
@@ -66,13 +72,13 @@ std::array<uint8_t, 16> Md5::finish() {
     uint8_t len[8];
     for (int i = 0; i < 8; ++i) len[i] = static_cast<uint8_t>(bits >> (8 * i));
     update(std::string_view(reinterpret_cast<char*>(len), 8));
-    std::array<uint8_t, 16> out;
+    Secret out(16, '\0');
     for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 4; ++k) out[4 * i + k] = static_cast<uint8_t>(h_[i] >> (8 * k));
+        for (int k = 0; k < 4; ++k) out[4 * i + k] = static_cast<char>(h_[i] >> (8 * k));
     return out;
 }
 
-std::array<uint8_t, 16> Md5::digest(std::string_view data) {
+Secret Md5::digest(std::string_view data) {
     Md5 m;
     m.update(data);
     return m.finish();

@@ -3,12 +3,15 @@
 // with SASLprep (revision 6), at most 127 bytes. Writers that skipped the preparation or the
 // re-encoding hashed the bytes as typed, so those are tried too.
 #pragma once
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "crypt/secret.h"
 
 namespace pdf {
 
-// Candidates in the order to try them, without repeats; the empty password gives {""}.
-std::vector<std::string> passwordCandidates(const std::string& utf8, int revision);
+// Candidates in the order to try them, without repeats; the empty password gives {""}. Every
+// form, and every step on the way to it, lives in wiping buffers.
+std::vector<Secret> passwordCandidates(std::string_view utf8, int revision);
 
 }  // namespace pdf

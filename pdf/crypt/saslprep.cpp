@@ -43,7 +43,7 @@ uint8_t combiningClass(char32_t c) {
     return std::prev(it)->cls;
 }
 
-void decompose(char32_t c, std::u32string& out) {
+void decompose(char32_t c, SecretText32& out) {
     if (c >= kSBase && c < kSBase + kSCount) {
         const char32_t s = c - kSBase;
         out.push_back(kLBase + s / kNCount);
@@ -53,7 +53,8 @@ void decompose(char32_t c, std::u32string& out) {
     }
     auto it = std::lower_bound(std::begin(kDecompositions), std::end(kDecompositions), c,
                                [](const Decomposition& d, char32_t v) { return d.from < v; });
-    if (it != std::end(kDecompositions) && it->from == c) out.append(kDecompositionChars + it->at, it->length);
+    if (it != std::end(kDecompositions) && it->from == c)
+        out.insert(out.end(), kDecompositionChars + it->at, kDecompositionChars + it->at + it->length);
     else out.push_back(c);
 }
 
@@ -72,8 +73,8 @@ char32_t compose(char32_t a, char32_t b) {
 
 }  // namespace
 
-std::u32string normalizeKc(const std::u32string& text) {
-    std::u32string d;
+SecretText32 normalizeKc(std::u32string_view text) {
+    SecretText32 d;
     d.reserve(text.size());
     for (char32_t c : text) decompose(c, d);
     // Canonical order: each run of combining marks sorted by class, stably.
@@ -90,7 +91,7 @@ std::u32string normalizeKc(const std::u32string& text) {
     }
     // Canonical composition: a mark joins the last starter unless a mark of the same or a
     // higher class stands between them (it is blocked).
-    std::u32string out;
+    SecretText32 out;
     if (d.empty()) return out;
     out.reserve(d.size());
     out.push_back(d[0]);
@@ -112,14 +113,14 @@ std::u32string normalizeKc(const std::u32string& text) {
     return out;
 }
 
-std::optional<std::u32string> saslprep(const std::u32string& password) {
-    std::u32string mapped;
+std::optional<SecretText32> saslprep(std::u32string_view password) {
+    SecretText32 mapped;
     mapped.reserve(password.size());
     for (char32_t c : password) {
         if (inRanges(kMappedToNothing, c)) continue;
         mapped.push_back(inRanges(kNonAsciiSpace, c) ? U' ' : c);
     }
-    std::u32string prepared = normalizeKc(mapped);
+    SecretText32 prepared = normalizeKc(std::u32string_view(mapped.data(), mapped.size()));
     bool rightToLeft = false, leftToRight = false;
     for (char32_t c : prepared) {
         if (inRanges(kProhibited, c)) return std::nullopt;

@@ -3,16 +3,18 @@
 // stringprep defines it. The tables are generated (gen_saslprep_tables.py).
 #pragma once
 #include <optional>
-#include <string>
+#include <string_view>
+
+#include "crypt/secret.h"
 
 namespace pdf {
 
 // The prepared password, or nothing when it holds a prohibited character or breaks the
 // bidirectional rule. Unassigned code points are allowed: a password typed to open a file is
-// a query, not a stored string.
-std::optional<std::u32string> saslprep(const std::u32string& password);
+// a query, not a stored string. Every step works in wiping buffers.
+std::optional<SecretText32> saslprep(std::u32string_view password);
 
 // Normalisation form KC (compatibility decomposition, canonical order, canonical composition).
-std::u32string normalizeKc(const std::u32string& text);
+SecretText32 normalizeKc(std::u32string_view text);
 
 }  // namespace pdf

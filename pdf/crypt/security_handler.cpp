@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 #include "crypt/aes.h"
 #include "crypt/md5.h"
@@ -28,31 +29,40 @@ constexpr int kHashMinRounds = 64;
 // Rounds past which the revision-6 hash stops regardless (it ends by ~100 in practice).
 constexpr int kHashMaxRounds = 2048;
 
-std::string str(const std::array<uint8_t, 16>& a) { return std::string(reinterpret_cast<const char*>(a.data()), a.size()); }
+// Parts joined in one wiping buffer, sized once.
+Secret joined(std::initializer_list<std::string_view> parts) {
+    std::size_t n = 0;
+    for (std::string_view p : parts) n += p.size();
+    Secret s;
+    s.reserve(n);
+    for (std::string_view p : parts) s.append(p);
+    return s;
+}
 
-std::string padded(std::string_view pw) {
-    std::string p(pw.substr(0, kPadLen));
-    p.append(kPad, kPadLen - p.size());
+Secret padded(std::string_view pw) {
+    Secret p(pw.substr(0, kPadLen));
+    p.append(std::string_view(kPad, kPadLen - p.size()));
     return p;
 }
 
-std::string xorKey(const std::string& key, int v) {
-    std::string k = key;
-    for (char& c : k) c = static_cast<char>(c ^ v);
+Secret xorKey(std::string_view key, int v) {
+    Secret k(key);
+    for (std::size_t i = 0; i < k.size(); ++i) k[i] = static_cast<char>(k[i] ^ v);
     return k;
 }
 
 // Revision 6 password hash: SHA-2 rounds chosen by the previous round's AES output.
-std::string hashR6(std::string_view pw, std::string_view salt, std::string_view udata) {
-    std::string k = sha256(std::string(pw) + std::string(salt) + std::string(udata));
+Secret hashR6(std::string_view pw, std::string_view salt, std::string_view udata) {
+    Secret k = sha256(joined({pw, salt, udata}));
+    Secret k1;
     for (int round = 0; round < kHashMaxRounds; ++round) {
-        std::string k1;
-        std::string unit = std::string(pw) + k + std::string(udata);
+        const Secret unit = joined({pw, k, udata});
+        k1.truncate(0);
         k1.reserve(unit.size() * 64);
-        for (int i = 0; i < 64; ++i) k1 += unit;
-        std::string e = aesCbcEncrypt(std::string_view(k).substr(0, 16), std::string_view(k).substr(16, 16), k1);
+        for (int i = 0; i < 64; ++i) k1.append(unit);
+        const Secret e = aesCbcEncrypt(k.view().substr(0, 16), k.view().substr(16, 16), k1);
         unsigned sum = 0;
-        for (int i = 0; i < 16; ++i) sum += static_cast<uint8_t>(e[static_cast<std::size_t>(i)]);
+        for (std::size_t i = 0; i < 16; ++i) sum += static_cast<uint8_t>(e[i]);
         switch (sum % 3) {
             case 0: k = sha256(e); break;
             case 1: k = sha384(e); break;
@@ -66,20 +76,20 @@ std::string hashR6(std::string_view pw, std::string_view salt, std::string_view 
 // Tries the forms of the password given, then the empty password (a document with only an owner
 // password opens without one, whatever was typed).
 template <class Opens>
-bool opensWithAny(int revision, const std::string& password, Opens opens) {
+bool opensWithAny(int revision, std::string_view password, Opens opens) {
     if (!password.empty())
-        for (const std::string& pw : passwordCandidates(password, revision))
-            if (opens(pw)) return true;
-    return opens(std::string());
+        for (const Secret& pw : passwordCandidates(password, revision))
+            if (opens(pw.view())) return true;
+    return opens(std::string_view());
 }
 
 std::string refusal(const std::string& password) {
     return password.empty() ? "no password given" : "the password given is neither its user nor its owner password";
 }
 
-std::string hashRev(int revision, std::string_view pw, std::string_view salt, std::string_view udata) {
+Secret hashRev(int revision, std::string_view pw, std::string_view salt, std::string_view udata) {
     if (revision >= 6) return hashR6(pw, salt, udata);
-    return sha256(std::string(pw) + std::string(salt) + std::string(udata));
+    return sha256(joined({pw, salt, udata}));
 }
 }  // namespace
 
@@ -126,15 +136,15 @@ OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, co
         const std::string& oe = enc.get("OE").str();
         const std::string zeroIv(16, '\0');
         std::string_view uv(u), ov(o);
-        auto opens = [&](const std::string& pw) {
+        auto opens = [&](std::string_view pw) {
             if (hashRev(h->revision_, pw, uv.substr(32, 8), "") == uv.substr(0, 32) && ue.size() >= 32) {
-                h->key_ = aesCbcDecrypt(hashRev(h->revision_, pw, uv.substr(40, 8), ""), zeroIv,
-                                        std::string_view(ue).substr(0, 32));
+                h->key_ = aesCbcDecryptSecret(hashRev(h->revision_, pw, uv.substr(40, 8), ""), zeroIv,
+                                              std::string_view(ue).substr(0, 32));
                 return true;
             }
             if (hashRev(h->revision_, pw, ov.substr(32, 8), uv.substr(0, 48)) == ov.substr(0, 32) && oe.size() >= 32) {
-                h->key_ = aesCbcDecrypt(hashRev(h->revision_, pw, ov.substr(40, 8), uv.substr(0, 48)), zeroIv,
-                                        std::string_view(oe).substr(0, 32));
+                h->key_ = aesCbcDecryptSecret(hashRev(h->revision_, pw, ov.substr(40, 8), uv.substr(0, 48)), zeroIv,
+                                              std::string_view(oe).substr(0, 32));
                 return true;
             }
             return false;
@@ -168,32 +178,39 @@ OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, co
         m.update(std::string_view(pb, 4));
         m.update(fileId);
         if (r >= 4 && !h->encryptMetadata_) m.update("\xff\xff\xff\xff");
-        std::string k = str(m.finish());
+        Secret k = m.finish();
         if (r >= 3)
-            for (int i = 0; i < kKeyRehash; ++i) k = str(Md5::digest(std::string_view(k).substr(0, n)));
+            for (int i = 0; i < kKeyRehash; ++i) k = Md5::digest(k.view().substr(0, n));
         return k.substr(0, n);
     };
-    auto userOk = [&](const std::string& key) {
-        if (r == 2) return rc4(key, std::string_view(kPad, kPadLen)) == std::string_view(u).substr(0, 32);
-        std::string x = str(Md5::digest(std::string(kPad, kPadLen) + fileId));
-        for (int i = 0; i < kUserPasses; ++i) x = rc4(xorKey(key, i), x);
-        return x.substr(0, 16) == std::string_view(u).substr(0, 16);
+    auto userOk = [&](std::string_view key) {
+        if (r == 2) {
+            Secret x(std::string_view(kPad, kPadLen));
+            rc4InPlace(key, x.data(), x.size());
+            return x == std::string_view(u).substr(0, 32);
+        }
+        Md5 m;
+        m.update(std::string_view(kPad, kPadLen));
+        m.update(fileId);
+        Secret x = m.finish();
+        for (int i = 0; i < kUserPasses; ++i) rc4InPlace(xorKey(key, i), x.data(), x.size());
+        return x.view().substr(0, 16) == std::string_view(u).substr(0, 16);
     };
-    std::string key;
-    auto opens = [&](const std::string& pw) {
+    Secret key;
+    auto opens = [&](std::string_view pw) {
         // As the user password.
         key = fileKey(pw);
         if (userOk(key)) return true;
         // As the owner password: it encrypts the user password in /O.
-        std::string ownerKey = str(Md5::digest(padded(pw)));
+        Secret ownerKey = Md5::digest(padded(pw));
         if (r >= 3)
-            for (int i = 0; i < kKeyRehash; ++i) ownerKey = str(Md5::digest(ownerKey));
-        ownerKey = ownerKey.substr(0, n);
-        std::string userPw = o.substr(0, 32);
+            for (int i = 0; i < kKeyRehash; ++i) ownerKey = Md5::digest(ownerKey);
+        ownerKey.truncate(n);
+        Secret userPw(std::string_view(o).substr(0, 32));
         if (r == 2) {
-            userPw = rc4(ownerKey, userPw);
+            rc4InPlace(ownerKey, userPw.data(), userPw.size());
         } else {
-            for (int i = kUserPasses - 1; i >= 0; --i) userPw = rc4(xorKey(ownerKey, i), userPw);
+            for (int i = kUserPasses - 1; i >= 0; --i) rc4InPlace(xorKey(ownerKey, i), userPw.data(), userPw.size());
         }
         key = fileKey(userPw);
         return userOk(key);
@@ -206,7 +223,7 @@ OpenError SecurityHandler::create(const Dict& enc, const std::string& fileId, co
             return OpenError::NeedsPassword;
         }
     }
-    h->key_ = key;
+    h->key_ = std::move(key);
     out = std::move(h);
     return OpenError::None;
 }
@@ -217,15 +234,13 @@ std::string SecurityHandler::decrypt(Method m, Ref ref, std::string_view data) c
         case Method::Aes256: return aesDecryptWithIv(key_, data);
         case Method::Rc4:
         case Method::Aes128: {
-            std::string k = key_;
+            // The object's key: file key, object number and generation (and the AES salt), hashed.
             const auto num = static_cast<uint32_t>(ref.num), gen = static_cast<uint32_t>(ref.gen);
-            k += static_cast<char>(num);
-            k += static_cast<char>(num >> 8);
-            k += static_cast<char>(num >> 16);
-            k += static_cast<char>(gen);
-            k += static_cast<char>(gen >> 8);
-            if (m == Method::Aes128) k += "sAlT";
-            std::string ok = str(Md5::digest(k)).substr(0, std::min<std::size_t>(key_.size() + 5, 16));
+            const char refBytes[5] = {static_cast<char>(num), static_cast<char>(num >> 8), static_cast<char>(num >> 16),
+                                      static_cast<char>(gen), static_cast<char>(gen >> 8)};
+            Secret ok = Md5::digest(joined({key_, std::string_view(refBytes, 5),
+                                            m == Method::Aes128 ? std::string_view("sAlT") : std::string_view()}));
+            ok.truncate(std::min<std::size_t>(key_.size() + 5, 16));
             return m == Method::Rc4 ? rc4(ok, data) : aesDecryptWithIv(ok, data);
         }
     }

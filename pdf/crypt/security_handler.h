@@ -1,5 +1,6 @@
 // The standard security handler (revisions 2 to 6), opened with a user or owner password.
-// Decrypts strings and streams per object.
+// Decrypts strings and streams per object. The password, every form of it and everything derived
+// from it (hashes, the file key, each object's key) live only in wiping buffers (crypt/secret.h).
 #pragma once
 #include <memory>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "core/object.h"
 #include "core/status.h"
+#include "crypt/secret.h"
 
 namespace pdf {
 
@@ -27,13 +29,12 @@ public:
     bool encryptMetadata() const { return encryptMetadata_; }
     int revision() const { return revision_; }
     Method streamMethod() const { return stmMethod_; }
-    const std::string& fileKey() const { return key_; }
 
 private:
     std::string decrypt(Method m, Ref ref, std::string_view data) const;
     Method methodFor(const std::string& filterName) const;
 
-    std::string key_;
+    Secret key_;  // the file key: wiped when the document (which owns the handler) goes
     int revision_ = 0;
     Method stmMethod_ = Method::Rc4, strMethod_ = Method::Rc4;
     bool encryptMetadata_ = true;

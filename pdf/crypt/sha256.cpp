@@ -33,10 +33,11 @@ void block(uint32_t h[8], const uint8_t* p) {
         k = g; g = f; f = e; e = d + t1; d = c; c = b; b = a; a = t1 + t2;
     }
     h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e; h[5] += f; h[6] += g; h[7] += k;
+    wipeBytes(w, sizeof w);
 }
 }  // namespace
 
-std::string sha256(std::string_view data) {
+Secret sha256(std::string_view data) {
     uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     std::size_t full = data.size() / 64 * 64;
     for (std::size_t off = 0; off < full; off += 64) block(h, reinterpret_cast<const uint8_t*>(data.data() + off));
@@ -48,9 +49,11 @@ std::string sha256(std::string_view data) {
     uint64_t bits = static_cast<uint64_t>(data.size()) * 8;
     for (int i = 0; i < 8; ++i) tail[tailLen - 1 - i] = static_cast<uint8_t>(bits >> (8 * i));
     for (std::size_t off = 0; off < tailLen; off += 64) block(h, tail + off);
-    std::string out(32, '\0');
+    Secret out(32, '\0');
     for (int i = 0; i < 8; ++i)
         for (int k = 0; k < 4; ++k) out[4 * i + k] = static_cast<char>(h[i] >> (24 - 8 * k));
+    wipeBytes(h, sizeof h);
+    wipeBytes(tail, sizeof tail);
     return out;
 }
 

@@ -44,9 +44,10 @@ void block(uint64_t h[8], const uint8_t* p) {
         k = g; g = f; f = e; e = d + t1; d = c; c = b; b = a; a = t1 + t2;
     }
     h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e; h[5] += f; h[6] += g; h[7] += k;
+    wipeBytes(w, sizeof w);
 }
 
-std::string run(std::string_view data, const uint64_t init[8], std::size_t outLen) {
+Secret run(std::string_view data, const uint64_t init[8], std::size_t outLen) {
     uint64_t h[8];
     std::memcpy(h, init, sizeof h);
     std::size_t full = data.size() / 128 * 128;
@@ -59,20 +60,22 @@ std::string run(std::string_view data, const uint64_t init[8], std::size_t outLe
     uint64_t bits = static_cast<uint64_t>(data.size()) * 8;  // inputs here are far below 2^61 bytes
     for (int i = 0; i < 8; ++i) tail[tailLen - 1 - i] = static_cast<uint8_t>(bits >> (8 * i));
     for (std::size_t off = 0; off < tailLen; off += 128) block(h, tail + off);
-    std::string out(outLen, '\0');
+    Secret out(outLen, '\0');
     for (std::size_t i = 0; i < outLen; ++i) out[i] = static_cast<char>(h[i / 8] >> (56 - 8 * (i % 8)));
+    wipeBytes(h, sizeof h);
+    wipeBytes(tail, sizeof tail);
     return out;
 }
 }  // namespace
 
-std::string sha512(std::string_view data) {
+Secret sha512(std::string_view data) {
     static const uint64_t kInit[8] = {0x6a09e667f3bcc908ULL, 0xbb67ae8584caa73bULL, 0x3c6ef372fe94f82bULL,
                                       0xa54ff53a5f1d36f1ULL, 0x510e527fade682d1ULL, 0x9b05688c2b3e6c1fULL,
                                       0x1f83d9abfb41bd6bULL, 0x5be0cd19137e2179ULL};
     return run(data, kInit, 64);
 }
 
-std::string sha384(std::string_view data) {
+Secret sha384(std::string_view data) {
     static const uint64_t kInit[8] = {0xcbbb9d5dc1059ed8ULL, 0x629a292a367cd507ULL, 0x9159015a3070dd17ULL,
                                       0x152fecd8f70e5939ULL, 0x67332667ffc00b31ULL, 0x8eb44a8768581511ULL,
                                       0xdb0c2e0d64f98fa7ULL, 0x47b5481dbefa4fa4ULL};

@@ -93,6 +93,20 @@ float fitScale(const PageSize& page, FitMode mode, int viewWidth, int viewHeight
     return kPixelsPerPoint;
 }
 
+namespace {
+// Drag-scrolling: pixels per tick just past the edge, pixels of distance that add one pixel per
+// tick, and the most per tick (about a third of a small view, so that text still passes by
+// slowly enough to be read and let go at).
+constexpr int kDragScrollBaseStep = 4;
+constexpr int kDragScrollDistancePerPixel = 2;
+constexpr int kDragScrollMaxStep = 150;
+}  // namespace
+
+int dragScrollStep(int outside) {
+    if (outside <= 0) return 0;
+    return std::min(kDragScrollMaxStep, kDragScrollBaseStep + outside / kDragScrollDistancePerPixel);
+}
+
 int pageAt(const Layout& layout, int y) {
     int best = -1;
     for (int i = 0; i < int(layout.pages.size()); ++i) {

@@ -42,4 +42,9 @@ float fitScale(const PageSize& reference, FitMode mode, int viewWidth, int viewH
 // The page whose area covers the given vertical position (the first one at or below it).
 int pageAt(const Layout& layout, int y);
 
+// Pixels a selecting drag scrolls the view by on each tick of its timer while the pointer is
+// `outside` pixels past the view's edge along one axis: a little when the pointer is just past
+// it, more the farther away it goes, up to a bound; 0 when it is not past the edge (outside <= 0).
+int dragScrollStep(int outside);
+
 }  // namespace reader

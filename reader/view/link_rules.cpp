@@ -1,5 +1,6 @@
 #include "view/link_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 
@@ -87,10 +88,40 @@ bool linkFollowable(const pdf::Link& link, const std::wstring& documentPath) {
     return false;
 }
 
+namespace {
+
+// Whether (x, y) lies in the triangle a b c, edges included, whichever way round it is given.
+bool inTriangle(float ax, float ay, float bx, float by, float cx, float cy, float x, float y) {
+    const auto side = [](float px, float py, float qx, float qy, float rx, float ry) {
+        return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+    };
+    const float d1 = side(ax, ay, bx, by, x, y), d2 = side(bx, by, cx, cy, x, y), d3 = side(cx, cy, ax, ay, x, y);
+    const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+    return !(negative && positive);
+}
+
+// Whether the point lies in the quadrilateral's convex hull: the union of the four triangles its
+// corners make. Writers give the corners round the edge or in the order of two lines' ends (a
+// bow-tie if taken as a path); the hull is the intended area either way.
+bool inQuad(const pdf::Link::Quad& q, float x, float y) {
+    for (int skip = 0; skip < 4; ++skip) {
+        int k[3], n = 0;
+        for (int i = 0; i < 4; ++i)
+            if (i != skip) k[n++] = i;
+        if (inTriangle(q.x[k[0]], q.y[k[0]], q.x[k[1]], q.y[k[1]], q.x[k[2]], q.y[k[2]], x, y)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 int linkAt(const std::vector<pdf::Link>& links, float x, float y) {
     for (std::size_t i = links.size(); i-- > 0;) {
         const pdf::Link& l = links[i];
-        if (x >= l.left && x <= l.right && y >= l.top && y <= l.bottom) return int(i);
+        if (!(x >= l.left && x <= l.right && y >= l.top && y <= l.bottom)) continue;
+        if (l.quads.empty() || std::any_of(l.quads.begin(), l.quads.end(),
+                                           [&](const pdf::Link::Quad& q) { return inQuad(q, x, y); }))
+            return int(i);
     }
     return -1;
 }

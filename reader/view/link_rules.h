@@ -29,7 +29,8 @@ bool namesDocument(const std::wstring& fileName, const std::wstring& documentPat
 bool linkFollowable(const pdf::Link& link, const std::wstring& documentPath);
 
 // The index of the topmost link (the last in /Annots order) whose rectangle holds the point, in
-// page points; -1 when none does. Edges count as inside.
+// page points; -1 when none does. Edges count as inside. A link with quadrilaterals is hit only
+// inside one of them.
 int linkAt(const std::vector<pdf::Link>& links, float x, float y);
 
 // A press and a release are a click unless the pointer moved more than the system's drag

@@ -89,13 +89,49 @@ void ViewWindow::mouseDoubleClick(int x, int y) {
     setSelection(TextRange{*anchor_, TextPoint{caret.page, word.second}});
 }
 
+POINT ViewWindow::insideView(POINT p) const {
+    const RECT a = pageArea();
+    if (a.right <= a.left || a.bottom <= a.top) return p;
+    return POINT{std::clamp(p.x, a.left, a.right - 1), std::clamp(p.y, a.top, a.bottom - 1)};
+}
+
+POINT ViewWindow::pastEdge(POINT p) const {
+    const RECT a = pageArea();
+    const auto past = [](int v, int low, int high) { return v < low ? v - low : v >= high ? v - (high - 1) : 0; };
+    const bool acrossScrolls = layout_.width > a.right - a.left, downScrolls = layout_.height > a.bottom - a.top;
+    return POINT{acrossScrolls ? past(p.x, a.left, a.right) : 0, downScrolls ? past(p.y, a.top, a.bottom) : 0};
+}
+
 void ViewWindow::mouseMove(int x, int y) {
     if (!dragging_ || !anchor_) return;
+    dragAt_ = POINT{x, y};
+    const POINT past = pastEdge(dragAt_);
+    if (past.x || past.y) dragScroll_.start(hwnd_);
+    else dragScroll_.stop();
+    const POINT at = insideView(dragAt_);
     TextPoint caret;
-    if (caretAt(x, y, caret, nullptr)) setSelection(rangeBetween(*anchor_, caret));
+    if (caretAt(at.x, at.y, caret, nullptr)) setSelection(rangeBetween(*anchor_, caret));
+}
+
+void ViewWindow::dragScrollTick() {
+    const POINT past = pastEdge(dragAt_);
+    if (!dragging_ || !anchor_ || (!past.x && !past.y)) {
+        dragScroll_.stop();
+        return;
+    }
+    const int dx = past.x < 0 ? -dragScrollStep(-past.x) : dragScrollStep(past.x);
+    const int dy = past.y < 0 ? -dragScrollStep(-past.y) : dragScrollStep(past.y);
+    const int oldX = scrollX_, oldY = scrollY_;
+    scrollTo(scrollX_ + dx, scrollY_ + dy);
+    if (scrollX_ == oldX && scrollY_ == oldY) return;  // at the end: the selection is where it was
+    followCurrentPage();
+    const POINT at = insideView(dragAt_);
+    TextPoint caret;
+    if (caretAt(at.x, at.y, caret, nullptr)) setSelection(rangeBetween(*anchor_, caret));
 }
 
 void ViewWindow::mouseUp() {
+    dragScroll_.stop();
     if (!dragging_) return;
     dragging_ = false;
     if (GetCapture() == hwnd_) ReleaseCapture();

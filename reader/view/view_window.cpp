@@ -73,6 +73,7 @@ bool ViewWindow::create(HWND parent, const RECT& r) {
 }
 
 void ViewWindow::destroy() {
+    dragScroll_.stop();
     if (hwnd_) {
         HWND h = hwnd_;
         hwnd_ = nullptr;
@@ -102,6 +103,7 @@ void ViewWindow::setDocument(LoadedDocument* doc) {
     selection_ = {};
     anchor_.reset();
     dragging_ = false;
+    dragScroll_.stop();
     highlight_.reset();
     history_.assign(1, 0);
     historyPos_ = 0;
@@ -175,6 +177,10 @@ void ViewWindow::scrollTo(int x, int y) {
     scrollY_ = y;
     updateScrollbars();
     if (hwnd_ && (oldX != scrollX_ || oldY != scrollY_)) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void ViewWindow::followCurrentPage() {
+    if (layoutMode_ != LayoutMode::SinglePage) current_ = pageAt(layout_, scrollY_ + kCurrentPageProbe);
 }
 
 void ViewWindow::scrollToPage(int page) {
@@ -351,7 +357,7 @@ void ViewWindow::onScroll(int bar, int code) {
     }
     if (bar == SB_VERT) {
         scrollTo(scrollX_, pos);
-        if (layoutMode_ != LayoutMode::SinglePage) current_ = pageAt(layout_, scrollY_ + kCurrentPageProbe);
+        followCurrentPage();
     } else {
         scrollTo(pos, scrollY_);
     }
@@ -461,7 +467,7 @@ LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL: {
         const int notches = GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA;
         scrollTo(scrollX_, scrollY_ - notches * kWheelLines * kLineStep);
-        if (layoutMode_ != LayoutMode::SinglePage) current_ = pageAt(layout_, scrollY_ + kCurrentPageProbe);
+        followCurrentPage();
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -483,6 +489,12 @@ LRESULT ViewWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         links_.release(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
     case WM_CAPTURECHANGED: mouseUp(); return 0;
+    case WM_TIMER:
+        if (wp == dragScroll_.id()) {
+            dragScrollTick();
+            return 0;
+        }
+        break;
     case WM_SETCURSOR:
         if (LOWORD(lp) == HTCLIENT) {
             POINT p;

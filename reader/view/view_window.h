@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/destinations.h"
+#include "util/window_timer.h"
 #include "view/find_bar.h"
 #include "view/font_cache.h"
 #include "view/image_cache.h"
@@ -45,6 +46,10 @@ public:
 void unregisterViewClass();
 
 class ViewWindow : private FindBar::Listener {
+    // The view's timer for drag-scrolling, and its period: some 30 steps a second, smooth to the eye.
+    static constexpr UINT_PTR kDragScrollTimerId = 1;
+    static constexpr UINT kDragScrollIntervalMs = 30;
+
 public:
     explicit ViewWindow(ViewHost& host) : host_(host) {}
     ~ViewWindow() override { destroy(); }
@@ -115,6 +120,8 @@ private:
     void updateScrollbars();
     void scrollTo(int x, int y);
     void scrollToPage(int page);
+    // After scrolling: the page at the view's top is current (not in the single-page layout).
+    void followCurrentPage();
     void onScroll(int bar, int code);
     bool onKey(WPARAM key);
     void paint(HDC dc, const RECT& client);
@@ -126,6 +133,14 @@ private:
     void mouseDoubleClick(int x, int y);
     void mouseMove(int x, int y);
     void mouseUp();
+    // A drag past the view's edge scrolls it on a timer while the pointer stays out, and the
+    // selection follows to the text at the edge.
+    void dragScrollTick();
+    // The client point limited to the page area: where a drag outside the view selects to.
+    POINT insideView(POINT client) const;
+    // How far `client` lies past the page area's edges, per axis (negative: left or above);
+    // 0 on an axis the view cannot scroll along.
+    POINT pastEdge(POINT client) const;
     // The caret (and the character) under a client point, on the page nearest to it.
     bool caretAt(int x, int y, TextPoint& caret, int* character);
     void setSelection(const TextRange& range);
@@ -160,6 +175,8 @@ private:
     TextRange selection_;             // what the mouse selected; empty when nothing is
     std::optional<TextPoint> anchor_; // where the selection started: Shift+click extends from it
     bool dragging_ = false;
+    POINT dragAt_ = {0, 0};           // the pointer's last client point during a drag
+    WindowTimer dragScroll_{kDragScrollTimerId, kDragScrollIntervalMs};
     DWORD doubleClickTime_ = 0;       // when and where the last double-click was: a third
     POINT doubleClickAt_ = {0, 0};    // press soon after, near it, selects the line
     std::optional<std::pair<int, HighlightRect>> highlight_;

@@ -53,7 +53,7 @@ TEST(CryptSaslprep, ProfileCases) {
     for (const Case& c : cases) {
         auto got = saslprep(c.in);
         ASSERT_EQ(got.has_value(), c.out.has_value()) << c.what;
-        if (got) EXPECT_EQ(toUtf8(*got), toUtf8(*c.out)) << c.what;
+        if (got) EXPECT_EQ(toUtf8(std::u32string(got->begin(), got->end())), toUtf8(*c.out)) << c.what;
     }
 }
 
@@ -77,7 +77,11 @@ TEST(CryptPassword, FormsTriedPerRevision) {
         {"revision 5 is not prepared", "e\xCC\x81", 5, {"e\xCC\x81"}},
         {"unicode cut to 127 bytes", long200, 6, {std::string(127, 'x')}},
     };
-    for (const Case& c : cases) EXPECT_EQ(passwordCandidates(c.typed, c.revision), c.tried) << c.what;
+    for (const Case& c : cases) {
+        std::vector<std::string> tried;
+        for (const Secret& s : passwordCandidates(c.typed, c.revision)) tried.emplace_back(s.view());
+        EXPECT_EQ(tried, c.tried) << c.what;
+    }
 }
 
 }  // namespace

@@ -85,11 +85,11 @@ TEST(CryptAes, CbcRoundTripAndPadding) {
     const std::string key(16, '\x2a'), iv = unhex("000102030405060708090a0b0c0d0e0f");
     std::string msg = "thirteen byte";
     std::string padded = msg + std::string(3, '\x03');
-    std::string enc = aesCbcEncrypt(key, iv, padded);
+    const std::string enc(aesCbcEncrypt(key, iv, padded).view());
     ASSERT_EQ(enc.size(), 16u);
     EXPECT_EQ(aesDecryptWithIv(key, iv + enc), msg);
     // Invalid padding is left in place rather than guessed at.
-    std::string raw = aesCbcEncrypt(key, iv, std::string(16, 'x'));
+    const std::string raw(aesCbcEncrypt(key, iv, std::string(16, 'x')).view());
     EXPECT_EQ(aesDecryptWithIv(key, iv + raw), std::string(16, 'x'));
     EXPECT_EQ(aesDecryptWithIv(key, "short"), "");
 }

@@ -185,3 +185,70 @@ TEST(Links, AnnotationsPastTheLimitAreNotRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link whose /Rect [10 20 110 70] spans two lines and whose quadrilaterals cover the end of the
+// upper one and the start of the lower one.
+const char* const kTwoLineQuads = "/QuadPoints [60 70 110 70 60 50 110 50  10 40 50 40 10 20 50 20]";
+
+}  // namespace
+
+TEST(Links, QuadPointsGiveTheActiveParts) {
+    auto doc = openBytes(linksDocument([](auto p) {
+        return "[" + link("/Dest [" + p(1) + " /Fit] " + kTwoLineQuads) + "]";
+    }));
+    ASSERT_TRUE(doc);
+    const auto links = doc->pageLinks(0);
+    ASSERT_EQ(links.size(), 1u);
+    expectRect(links[0], 10, 730, 110, 780);
+    ASSERT_EQ(links[0].quads.size(), 2u);
+    // Corners in the order given, y measured down from the top of the 800 pt page.
+    const float want[2][8] = {{60, 730, 110, 730, 60, 750, 110, 750}, {10, 760, 50, 760, 10, 780, 50, 780}};
+    for (int q = 0; q < 2; ++q)
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(links[0].quads[q].x[c], want[q][2 * c], kTol) << q << "," << c;
+            EXPECT_NEAR(links[0].quads[q].y[c], want[q][2 * c + 1], kTol) << q << "," << c;
+        }
+    EXPECT_EQ(warningsWith(*doc, "QuadPoints"), 0);
+}
+
+TEST(Links, UnusableQuadPointsLeaveTheWholeRectangleWithAWarning) {
+    std::string huge = "/QuadPoints [";
+    for (int i = 0; i < 1025; ++i) huge += "10 70 110 70 10 20 110 20 ";
+    huge += "]";
+    const struct {
+        const char* what;
+        std::string entry;
+        const char* warning;
+    } cases[] = {
+        {"not an array", "/QuadPoints 5", "is not an array"},
+        {"empty", "/QuadPoints []", "does not hold whole quadrilaterals"},
+        {"odd count", "/QuadPoints [10 70 110 70 10 20 110]", "does not hold whole quadrilaterals"},
+        {"not a multiple of 8", "/QuadPoints [10 70 110 70 10 20 110 20 10 70]", "does not hold whole quadrilaterals"},
+        {"a name", "/QuadPoints [10 70 110 70 10 20 /X 20]", "something other than coordinates"},
+        {"a string", "/QuadPoints [10 70 110 70 (a) 20 110 20]", "something other than coordinates"},
+        {"far off", "/QuadPoints [10 70 110 70 10 20 9000000000 20]", "something other than coordinates"},
+        {"outside /Rect", "/QuadPoints [10 70 200 70 10 20 200 20]", "reaches outside /Rect"},
+        {"flat", "/QuadPoints [10 40 110 40 10 40 110 40]", "encloses nothing"},
+        {"more than the bound", huge, "more than 1024 quadrilaterals"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto doc = openBytes(linksDocument([&](auto p) { return "[" + link("/Dest [" + p(1) + " /Fit] " + c.entry) + "]"; }));
+        ASSERT_TRUE(doc);
+        const auto links = doc->pageLinks(0);
+        ASSERT_EQ(links.size(), 1u);  // the link stays, active over its rectangle
+        EXPECT_TRUE(links[0].quads.empty());
+        expectRect(links[0], 10, 730, 110, 780);
+        EXPECT_EQ(warningsWith(*doc, c.warning), 1);
+    }
+    // The bound comes from the document's limits.
+    pdf::Limits tight;
+    tight.maxLinkQuads = 1;
+    auto doc = openBytes(linksDocument([](auto p) { return "[" + link("/Dest [" + p(1) + " /Fit] " + kTwoLineQuads) + "]"; }),
+                         tight);
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->pageLinks(0).at(0).quads.empty());
+    EXPECT_EQ(warningsWith(*doc, "more than 1 quadrilaterals"), 1);
+}

@@ -65,6 +65,28 @@ TEST(LinkRules, TheTopmostLinkUnderAPointIsHit) {
     EXPECT_EQ(reader::linkAt({}, 20, 15), -1);
 }
 
+TEST(LinkRules, ALinkWithQuadrilateralsIsHitOnlyInsideThem) {
+    // Over two lines: the end of the upper one (a rectangle given round its edge) and the start
+    // of the lower one (corners as two lines' ends, a bow-tie taken as a path), and a slanted one.
+    std::vector<pdf::Link> links(1);
+    pdf::Link& l = links[0];
+    l.left = 10, l.top = 10, l.right = 200, l.bottom = 60;
+    l.quads = {pdf::Link::Quad{{100, 200, 200, 100}, {10, 10, 30, 30}},
+               pdf::Link::Quad{{10, 60, 10, 60}, {30, 30, 50, 50}},
+               pdf::Link::Quad{{150, 190, 180, 140}, {40, 40, 60, 60}}};
+    const struct {
+        float x, y;
+        int hit;
+    } cases[] = {
+        {150, 20, 0}, {100, 10, 0}, {200, 30, 0},  // the first quad, corners included
+        {30, 40, 0},  {60, 50, 0},                 // the bow-tie's whole hull
+        {165, 50, 0}, {141, 59, 0},                // the slanted one
+        {50, 20, -1}, {120, 45, -1}, {145, 42, -1}, // in /Rect, outside every quad
+        {250, 20, -1},                             // outside /Rect
+    };
+    for (const auto& c : cases) EXPECT_EQ(reader::linkAt(links, c.x, c.y), c.hit) << c.x << "," << c.y;
+}
+
 TEST(LinkRules, RemoteFilesNamingTheOpenDocument) {
     const wchar_t* doc = L"Z:\\work\\Docs\\Manual.pdf";
     const struct {
@@ -109,7 +131,9 @@ constexpr int kToolbar = 22;
 constexpr int kGap = 8;
 // links.pdf (make_fixtures.py LINKS): the first page's links are lines of text, link i centred
 // 186 pt from the left and 723 - 18 i pt above the bottom of the 792 pt page.
-enum LinkLine { kToPage3, kNamed, kWeb, kScript, kLocalFile };
+// Under them, lines kWrapped and kWrapped + 1 hold one link to page 2 whose /Rect covers both
+// lines (x 72-300) but whose quadrilaterals cover only x 200-300 of the first, 72-160 of the second.
+enum LinkLine { kToPage3, kNamed, kWeb, kScript, kLocalFile, kWrapped };
 constexpr float kLinkX = 186;
 float linkY(int i) { return 723.0f - 18.0f * i; }
 
@@ -341,4 +365,33 @@ TEST_F(Links, ScriptAndFileAddressesAreNeverAskedNorOpened) {
     EXPECT_EQ(watcher.seen(), 0);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(scrollPos(w), 0);
+}
+
+TEST_F(Links, AWrappedLinkIsActiveOnlyOverItsQuadrilaterals) {
+    const HCURSOR hand = LoadCursor(nullptr, IDC_HAND), arrow = LoadCursor(nullptr, IDC_ARROW);
+    const POINT inFirst = onFirstPage(250, linkY(kWrapped)), inSecond = onFirstPage(100, linkY(kWrapped + 1));
+    const POINT beforeFirst = onFirstPage(100, linkY(kWrapped)), afterSecond = onFirstPage(250, linkY(kWrapped + 1));
+    for (POINT p : {inFirst, inSecond}) {
+        sendMouse(p, 0);
+        EXPECT_TRUE(pumpUntil(2000, [&] { return shownCursor() == hand; })) << p.x << "," << p.y;
+    }
+    for (POINT p : {beforeFirst, afterSecond}) {
+        sendMouse(p, 0);
+        EXPECT_TRUE(pumpUntil(2000, [&] { return shownCursor() == arrow; })) << p.x << "," << p.y;
+    }
+    // Clicks inside /Rect but outside both quadrilaterals follow nothing...
+    for (POINT p : {beforeFirst, afterSecond}) {
+        click(p);
+        pumpFor(300, &host.site());
+        EXPECT_EQ(scrollPos(w), 0) << p.x << "," << p.y;
+        pumpFor(GetDoubleClickTime() + 50, &host.site());  // each press on its own, not a double-click
+    }
+    // ...and a click in either quadrilateral goes to page 2.
+    const int page2 = pageTop(2);
+    for (POINT p : {inFirst, inSecond}) {
+        click(p);
+        EXPECT_TRUE(pumpUntil(3000, [&] { return scrollPos(w) == page2 + kGap; })) << p.x << "," << p.y;
+        host.shim()->gotoFirstPage();
+        pumpFor(GetDoubleClickTime() + 50, &host.site());
+    }
 }

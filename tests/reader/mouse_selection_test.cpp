@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "api/document.h"
+#include "api/unicode.h"
+#include "document/loaded_document.h"
 #include "host/hosted_control.h"
 #include "view/layout.h"
+#include "view/selection.h"
 
 using namespace readertest;
 
@@ -73,6 +76,19 @@ public:
         const pdf::TextMap::Box& box = map(page).boxes.at(size_t(first));
         const int half = int((box.bottom - box.top) * scale_ / 2) - 1;  // stay inside the line
         return RECT{a.x + 1, a.y - half, b.x - 1, a.y + half};
+    }
+    // The client y of page `page`'s top edge while the view is not scrolled.
+    int pageTop(int page) const { return kToolbar + layout_.pages.at(size_t(page)).top; }
+    // The mouse selection's text as the copy gives it, from the engine's text maps of the pages.
+    std::wstring engineText(const reader::TextRange& range) {
+        return reader::toCrLf(pdf::api::toUtf16(reader::rangeText(range, [this](int p) { return map(p).text; })));
+    }
+    // The caret after the last character of `page` that is not a line end.
+    reader::TextPoint endOfText(int page) {
+        const std::u32string& t = map(page).text;
+        std::size_t n = t.size();
+        while (n > 0 && (t[n - 1] == U'\n' || t[n - 1] == U'\r')) --n;
+        return reader::TextPoint{page, int(n)};
     }
     const pdf::TextMap& map(int page) {
         while (int(maps_.size()) <= page) maps_.push_back(doc_->pageTextMap(int(maps_.size())));
@@ -261,4 +277,115 @@ TEST(MouseSelection, SelectAllStillCopiesTheWholeDocument) {
     EXPECT_EQ(contentLines(all), expectedLines("hello.txt"));
     EXPECT_EQ(all.substr(0, 22), wide("Hello reader control\r\n"));
     EXPECT_GT(h.screen.bluish(h.screen.over(0, 0, 5)), 0) << "select-all tints every glyph";
+}
+
+namespace {
+
+// The view's scroll position and its largest value along one axis.
+int scrollPos(HWND w, int bar) {
+    SCROLLINFO si = {sizeof(si), SIF_ALL};
+    GetScrollInfo(w, bar, &si);
+    return si.nPos;
+}
+int scrollEnd(HWND w, int bar) {
+    SCROLLINFO si = {sizeof(si), SIF_ALL};
+    GetScrollInfo(w, bar, &si);
+    return std::max(0, si.nMax - int(si.nPage) + 1);
+}
+
+}  // namespace
+
+TEST(MouseSelection, DragScrollStepGrowsWithDistanceUpToABound) {
+    EXPECT_EQ(reader::dragScrollStep(0), 0);
+    EXPECT_EQ(reader::dragScrollStep(-5), 0);
+    int last = 0;
+    for (int d : {1, 2, 10, 40, 100, 200}) {
+        const int step = reader::dragScrollStep(d);
+        EXPECT_GT(step, 0) << d;
+        EXPECT_GE(step, last) << d;
+        last = step;
+    }
+    EXPECT_GT(reader::dragScrollStep(100), reader::dragScrollStep(2));
+    const int bound = reader::dragScrollStep(1 << 20);
+    EXPECT_EQ(reader::dragScrollStep(1 << 30), bound);
+    EXPECT_LT(bound, 1000);  // a pointer far away must not jump the view by pages per tick
+}
+
+TEST(MouseSelection, DraggingBelowTheViewScrollsAndSelectsTextNotShownAtThePress) {
+    Hosted h;  // hello.pdf at 100 %: the second page begins below the view
+    ASSERT_TRUE(h.screen.ready());
+    const HWND w = h.host.window();
+    RECT c;
+    GetClientRect(w, &c);
+    ASSERT_GT(h.screen.pageTop(1), c.bottom);
+    const int end = scrollEnd(w, SB_VERT);
+    ASSERT_GT(end, 0);
+    const POINT press = h.screen.at(0, kReaderR, 0.3f);
+    // Below the view, to the right of the text (which ends well inside it): the text at the
+    // view's bottom edge nearest to the pointer is the end of a line.
+    const POINT below = {c.right - 40, c.bottom + 40};
+
+    // The view scrolls while the pointer stays below it, and stops when the button goes up.
+    h.screen.mouse(press, {MOUSEEVENTF_LEFTDOWN});
+    h.screen.mouse(below, {});
+    EXPECT_TRUE(pumpUntil(kWaitMs, [&] { return scrollPos(w, SB_VERT) > 0; }, &h.host.site()));
+    h.screen.mouse(below, {MOUSEEVENTF_LEFTUP});
+    const int stopped = scrollPos(w, SB_VERT);
+    pumpFor(300, &h.host.site());
+    EXPECT_EQ(scrollPos(w, SB_VERT), stopped);
+
+    // Held there until the end of the document: the selection reaches the last page's text.
+    h.host.shim()->gotoFirstPage();
+    pumpFor(GetDoubleClickTime() + 100, &h.host.site());  // the next press is not a double-click
+    ASSERT_EQ(scrollPos(w, SB_VERT), 0);
+    h.screen.mouse(press, {MOUSEEVENTF_LEFTDOWN});
+    h.screen.mouse(below, {});
+    EXPECT_TRUE(pumpUntil(kWaitMs, [&] { return scrollPos(w, SB_VERT) == end; }, &h.host.site()))
+        << scrollPos(w, SB_VERT) << " of " << end;
+    pumpFor(kSettleMs, &h.host.site());
+    h.screen.mouse(below, {MOUSEEVENTF_LEFTUP});
+    const std::wstring want = h.screen.engineText({{0, kReaderR}, h.screen.endOfText(1)});
+    ASSERT_EQ(want.substr(want.size() - 7), L"goodbye");
+    EXPECT_EQ(h.screen.copied(), want);
+}
+
+TEST(MouseSelection, DraggingAboveOrBesideTheViewScrollsBackAndAcross) {
+    Hosted h;
+    ASSERT_TRUE(h.screen.ready());
+    const HWND w = h.host.window();
+    RECT c;
+    GetClientRect(w, &c);
+    const int down = scrollEnd(w, SB_VERT), across = scrollEnd(w, SB_HORZ);
+    ASSERT_GT(down, 0);
+    ASSERT_GT(across, 0) << "the page at 100 % is wider than the view";
+
+    // From the end of the last page up past the view's top (over the bar above the pages), with
+    // the pointer left of the text: back to the start of the document.
+    h.host.shim()->gotoLastPage();
+    pumpFor(kSettleMs, &h.host.site());
+    const int lastTop = scrollPos(w, SB_VERT);
+    ASSERT_GT(lastTop, 0);
+    const reader::TextPoint from = h.screen.endOfText(1);
+    POINT press = h.screen.at(1, from.index - 1, 0.9f);
+    press.y -= lastTop;
+    const POINT above = {4, kToolbar / 2};
+    h.screen.mouse(press, {MOUSEEVENTF_LEFTDOWN});
+    h.screen.mouse(above, {});
+    EXPECT_TRUE(pumpUntil(kWaitMs, [&] { return scrollPos(w, SB_VERT) == 0; }, &h.host.site())) << scrollPos(w, SB_VERT);
+    pumpFor(kSettleMs, &h.host.site());
+    h.screen.mouse(above, {MOUSEEVENTF_LEFTUP});
+    EXPECT_EQ(h.screen.copied(), h.screen.engineText({{0, 0}, from}));
+
+    // Along the first line past the right edge: the view scrolls across to its end, and the
+    // selection runs to the end of the line.
+    pumpFor(GetDoubleClickTime() + 100, &h.host.site());
+    const POINT start = h.screen.at(0, kReaderR, 0.3f), right = {c.right + 30, start.y};
+    h.screen.mouse(start, {MOUSEEVENTF_LEFTDOWN});
+    h.screen.mouse(right, {});
+    EXPECT_TRUE(pumpUntil(kWaitMs, [&] { return scrollPos(w, SB_HORZ) == across; }, &h.host.site()))
+        << scrollPos(w, SB_HORZ) << " of " << across;
+    pumpFor(kSettleMs, &h.host.site());
+    h.screen.mouse(right, {MOUSEEVENTF_LEFTUP});
+    EXPECT_EQ(scrollPos(w, SB_VERT), 0);
+    EXPECT_EQ(h.screen.copied(), L"reader control");
 }
