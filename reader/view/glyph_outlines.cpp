@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include FT_ADVANCES_H
 #include FT_CID_H
 #include FT_OUTLINE_H
 
@@ -99,6 +100,27 @@ FT_Face GlyphOutlines::face(const std::shared_ptr<const pdf::FontProgram>& progr
                            &ft) == 0)
         f.face = FtFace(ft);
     return faces_.emplace(program->id, std::move(f)).first->second.face.get();
+}
+
+bool GlyphOutlines::find(const std::shared_ptr<const pdf::FontProgram>& program, char32_t unicode,
+                         const std::string& name, uint32_t code, uint32_t& glyph, float& advance) {
+    if (!program || !program->bytes) return false;
+    FT_Face f = face(program);
+    if (!f) return false;
+    FT_UInt index = 0;
+    if (unicode && FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0) index = FT_Get_Char_Index(f, FT_ULong(unicode));
+    if (!index && !name.empty() && name != ".notdef" && FT_HAS_GLYPH_NAMES(f))
+        index = FT_Get_Name_Index(f, name.c_str());
+    if (!index && code < 0x100 && FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) {
+        index = FT_Get_Char_Index(f, 0xF000 + code);
+        if (!index) index = FT_Get_Char_Index(f, code);
+    }
+    if (!index || index >= FT_UInt(f->num_glyphs)) return false;
+    FT_Fixed units = 0;
+    if (FT_Get_Advance(f, index, FT_LOAD_NO_SCALE, &units) != 0) return false;
+    glyph = index;
+    advance = float(double(units) / (f->units_per_EM > 0 ? f->units_per_EM : 1000));
+    return true;
 }
 
 bool GlyphOutlines::load(FT_Face face, const pdf::GlyphShape& shape, GlyphOutline& out) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     // cannot be read (draw a similar system font then). An empty outline is a blank glyph.
     const GlyphOutline* get(const pdf::GlyphShape& shape);
     void clear();
+    // The glyph of `program` that stands for a character: the one `unicode` maps to in its Unicode
+    // cmap, else the one named `name`, else `code` in a symbol cmap (also at F000 + code); and its
+    // advance in ems. False when the program has none of them or cannot be read.
+    bool find(const std::shared_ptr<const pdf::FontProgram>& program, char32_t unicode, const std::string& name,
+              uint32_t code, uint32_t& glyph, float& advance);
     // Rasterises `outline` placed by `toDevice` (ems to device pixels, [a b c d e f]) with the
     // library's anti-aliasing rasteriser, cut to `within` (device pixels). False when it cannot
     // (too many points, a box past maxPixels): the caller fills the path plainly then.

@@ -316,10 +316,17 @@ bool PagePainter::placeGlyph(const DrawnGlyph& dg, HFONT& font, POINT& origin, i
 void PagePainter::textClip(const std::vector<const DrawnGlyph*>& glyphs) {
     // The glyphs' outlines (from their programs, else in the stand-in fonts) as one path.
     BeginPath(dc_);
-    std::vector<std::pair<const DrawnGlyph*, const GlyphOutline*>> outlined;
+    // Copies: finding a later glyph's outline may drop an earlier one from the cache.
+    struct Outlined {
+        GlyphOutline outline;
+        float m[6];
+    };
+    std::vector<Outlined> outlined;
     for (const DrawnGlyph* dg : glyphs) {
-        if (const GlyphOutline* o = fonts_.outlines().get(dg->shape)) {
-            outlined.emplace_back(dg, o);
+        Outlined o;
+        if (const GlyphOutline* found = fonts_.outline(dg->shape, dg->text, o.m)) {
+            o.outline = *found;
+            outlined.push_back(std::move(o));
             continue;
         }
         HFONT font;
@@ -331,7 +338,7 @@ void PagePainter::textClip(const std::vector<const DrawnGlyph*>& glyphs) {
     }
     if (!outlined.empty()) {
         FineCoordinates fine(dc_);
-        for (const auto& [dg, o] : outlined) traceOutline(*o, dg->shape.m, fine.scale());
+        for (const Outlined& o : outlined) traceOutline(o.outline, o.m, fine.scale());
     }
     EndPath(dc_);
     SetPolyFillMode(dc_, WINDING);
@@ -347,7 +354,7 @@ void PagePainter::traceOutline(const GlyphOutline& o, const float* m, int fine) 
     });
 }
 
-void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
+void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o, const float* m) {
     const pdf::Glyph& g = dg.glyph;
     if (o.points.empty()) return;  // a blank
     const float sizePx = g.size * at_.scale;
@@ -358,10 +365,10 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
     const COLORREF strokeColour = toColorRef(mode == 1 ? g.color : dg.shape.strokeColor);
     const float strokePx = stroke ? std::clamp(dg.shape.lineWidth * at_.scale, 1.0f, kMaxGlyphStrokePx) : 0;
     const auto paint = [&] {
-        if (fill && !stroke && smoothFill(dg, o)) return;
+        if (fill && !stroke && smoothFill(dg, o, m)) return;
         FineCoordinates fine(dc_);
         BeginPath(dc_);
-        traceOutline(o, dg.shape.m, fine.scale());
+        traceOutline(o, m, fine.scale());
         EndPath(dc_);
         SetPolyFillMode(dc_, WINDING);
         GdiObject<HBRUSH> brush;
@@ -384,7 +391,6 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
     }
     // The device box of the outline's bounds through the glyph matrix, widened by the stroke.
     RECT box = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-    const float* m = dg.shape.m;
     for (float x : {o.left, o.right})
         for (float y : {o.bottom, o.top}) {
             const POINT p = map(m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]);
@@ -396,12 +402,11 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
     paintComposited(dc_, box, g.alpha / 255.0f, g.blend, paint, &isolated_);
 }
 
-bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o) {
+bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o, const float* m) {
     RECT clip;
     const int kind = GetClipBox(dc_, &clip);
     if (kind == ERROR) return false;
     if (kind == NULLREGION) return true;
-    const float* m = dg.shape.m;
     const double s = at_.scale;
     const double toDevice[6] = {m[0] * s, m[1] * s, m[2] * s, m[3] * s, at_.originX + m[4] * s, at_.originY + m[5] * s};
     GlyphCoverage cover;
@@ -428,8 +433,9 @@ void PagePainter::glyph(const DrawnGlyph& dg) {
     const pdf::Glyph& g = dg.glyph;
     if (g.renderMode == 3 || g.renderMode == 7) return;  // invisible or clip-only
     if (dg.shape.procedure) return;                      // its procedure's paints follow
-    if (const GlyphOutline* o = fonts_.outlines().get(dg.shape)) {
-        outlineGlyph(dg, *o);
+    float m[6];
+    if (const GlyphOutline* o = fonts_.outline(dg.shape, dg.text, m)) {
+        outlineGlyph(dg, *o, m);
         return;
     }
     HFONT font;
