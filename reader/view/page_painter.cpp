@@ -44,6 +44,11 @@ constexpr float kMaxGlyphStrokePx = 1000;
 
 float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
 
+// A stroke's pen width in whole device pixels: the thinnest line the device draws at least.
+DWORD penWidthPx(const pdf::PathPaint& pp, float scale) {
+    return DWORD(std::clamp(pp.lineWidth * scale, 1.0f, 1000.0f));
+}
+
 // The pen's dash lengths in device pixels (each of the pattern's at least one), or none for a
 // solid line. A pen's pattern always starts with a dash at its first entry, so the phase is
 // honoured by rotating the pattern: the entry the phase falls in is split in two, its rest
@@ -486,20 +491,34 @@ void PagePainter::path(const pdf::PathPaint& pp) {
 }
 
 void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
-    tracePath(pp);
     GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
     GdiObject<HPEN> pen;
     if (stroke) pen = strokePen(pp);
-    Selected sb(dc_, fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
-    Selected sp(dc_, stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
-    if (fill && stroke) StrokeAndFillPath(dc_);
-    else if (fill) FillPath(dc_);
-    else StrokePath(dc_);
+    if (fill) {
+        tracePath(pp);
+        Selected sb(dc_, brush.get());
+        FillPath(dc_);
+    }
+    if (!stroke) return;
+    // The pen covers whole pixels: from its point less half its width (rounded down), to as many
+    // pixels as it is wide. A line is drawn from the pixel edge nearest to its own edge, as the
+    // reference renderers adjust strokes, not centred on the pixel edge nearest to its centre.
+    const float width = std::isfinite(pp.lineWidth * at_.scale) ? std::max(0.0f, pp.lineWidth * at_.scale) : 0.0f;
+    const float shift = float(penWidthPx(pp, at_.scale) / 2) - std::min(width, 1000.0f) / 2;
+    BeginPath(dc_);
+    addPoints(pp.points, [&](float x, float y) {
+        return POINT{LONG(std::lround(clampCoord(at_.originX + x * at_.scale + shift))),
+                     LONG(std::lround(clampCoord(at_.originY + y * at_.scale + shift)))};
+    });
+    EndPath(dc_);
+    Selected sb(dc_, GetStockObject(NULL_BRUSH));
+    Selected sp(dc_, pen.get());
+    StrokePath(dc_);
 }
 
 GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
     LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
-    const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, 1.0f, 1000.0f));
+    const DWORD width = penWidthPx(pp, at_.scale);
     GdiObject<HPEN> pen;
     const std::vector<DWORD> dashes = dashStyle(pp, at_.scale);
     if (!dashes.empty()) {
