@@ -495,9 +495,14 @@ void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
     GdiObject<HPEN> pen;
     if (stroke) pen = strokePen(pp);
     if (fill) {
-        tracePath(pp);
-        Selected sb(dc_, brush.get());
-        FillPath(dc_);
+        RECT r;
+        if (thinRect(pp, r)) {
+            FillRect(dc_, &r, brush.get());
+        } else {
+            tracePath(pp);
+            Selected sb(dc_, brush.get());
+            FillPath(dc_);
+        }
     }
     if (!stroke) return;
     // The pen covers whole pixels: from its point less half its width (rounded down), to as many
@@ -514,6 +519,31 @@ void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
     Selected sb(dc_, GetStockObject(NULL_BRUSH));
     Selected sp(dc_, pen.get());
     StrokePath(dc_);
+}
+
+bool PagePainter::thinRect(const pdf::PathPaint& pp, RECT& out) const {
+    // One figure of four corners, closed or not (a fill closes it), a fifth point back at the
+    // first, every side axis-aligned.
+    const auto& p = pp.points;
+    std::size_t n = p.size();
+    while (n > 0 && p[n - 1].kind == pdf::PathPoint::Close) --n;
+    if (n == 5 && p[4].x == p[0].x && p[4].y == p[0].y) n = 4;
+    if (n != 4 || p[0].kind != pdf::PathPoint::Move) return false;
+    for (std::size_t i = 1; i < n; ++i)
+        if (p[i].kind != pdf::PathPoint::Line) return false;
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const pdf::PathPoint& a = p[i - 1];
+        const pdf::PathPoint& b = p[i % n];
+        if (a.x != b.x && a.y != b.y) return false;  // a slanted side
+        x0 = std::min(x0, b.x); x1 = std::max(x1, b.x);
+        y0 = std::min(y0, b.y); y1 = std::max(y1, b.y);
+    }
+    const POINT a = map(x0, y0), b = map(x1, y1);
+    // Only where a side is under a pixel: a wider one is filled as any path.
+    if (b.x - a.x >= 1 && b.y - a.y >= 1) return false;
+    out = {a.x, a.y, std::max(b.x, a.x + 1), std::max(b.y, a.y + 1)};
+    return true;
 }
 
 GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {

@@ -61,6 +61,10 @@ private:
     bool composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity, pdf::BlendMode blend);
     void shading(const pdf::ShadingPaint& s);
     GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
+    // A path that is one axis-aligned rectangle narrower or lower than a pixel (a table's rule
+    // drawn as a fill) as the device rectangle to fill: at least one pixel each way, as the
+    // reference renderers adjust such fills. False for any other path.
+    bool thinRect(const pdf::PathPaint& p, RECT& out) const;
     POINT map(float x, float y) const;
 
     // The pixels at the start of the innermost isolated group being drawn (null pixels: none).
