@@ -167,7 +167,7 @@ struct GlyphShape {
     std::shared_ptr<const SubstituteFont> substitute;
     uint32_t code = 0;
     // The glyph's advance width as the font gives it (/Widths, the standard 14 metrics), in ems;
-    // 0 in vertical writing. A substitute's glyph is fitted to it.
+    // 0 in vertical writing. A substitute's glyph wider than this is narrowed to it.
     float width = 0;
 };
 

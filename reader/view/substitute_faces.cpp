@@ -14,9 +14,9 @@ constexpr std::size_t kMaxProgramBytes = 48u << 20;
 // Glyph choices kept at once (a few dozen bytes each), and fonts' face lists.
 constexpr std::size_t kMaxFound = 1u << 16;
 constexpr std::size_t kMaxCandidateLists = 1024;
-// A substitute's glyph is fitted to the font's width by at most this factor either way: past it
-// the width is damage, or the face is of another kind altogether.
-constexpr float kMaxFit = 2.0f;
+// A substitute's glyph is narrowed to the font's width by at most this factor: past it the width
+// is damage, or the face is of another kind altogether.
+constexpr float kMaxNarrowing = 2.0f;
 // GetFontData's table tag of a TrueType collection's header ('ttcf', as the DWORD reads it).
 constexpr DWORD kCollectionTag = 0x66637474;
 
@@ -220,9 +220,11 @@ bool SubstituteFaces::glyph(const pdf::GlyphShape& shape, const std::wstring& te
     out.program = f.program;
     out.glyph = f.glyph;
     out.byName = false;
-    // Drawn as wide as the font says: a line keeps its length and each glyph its cell.
+    // A glyph wider than the font says is narrowed to its cell, so that it never runs into the
+    // next; a narrower one keeps its shape (stretched, its strokes would thicken) and stands in
+    // its cell as the reference renderers draw it, poppler and PDFium alike.
     if (shape.width > 0 && f.advance > 0) {
-        const float fit = std::clamp(shape.width / f.advance, 1 / kMaxFit, kMaxFit);
+        const float fit = std::clamp(shape.width / f.advance, 1 / kMaxNarrowing, 1.0f);
         out.m[0] *= fit;
         out.m[1] *= fit;
     }

@@ -24,7 +24,7 @@ class SubstituteFaces {
 public:
     // The glyph that stands for `shape`'s character (by its glyph name and code, else by `text`)
     // in an installed face like shape.substitute, as a shape of that face's program with the
-    // glyph matrix fitted to the width the font gives. False when there is no substitute, the
+    // glyph matrix narrowed to the width the font gives where the face's glyph is wider. False when there is no substitute, the
     // text is CJK (drawn in a stand-in font: the faces that have it are very large), or no
     // installed face has the glyph.
     bool glyph(const pdf::GlyphShape& shape, const std::wstring& text, GlyphOutlines& outlines,

@@ -254,17 +254,18 @@ int lightness(COLORREF c) { return (GetRValue(c) + GetGValue(c) + GetBValue(c)) 
 }  // namespace
 
 // Fonts without programs are drawn from the outlines of installed faces like them (read from
-// GDI), filled anti-aliased like embedded ones and fitted to the widths the font gives.
-TEST(PainterSubstitutes, GlyphsFittedToTheFontsWidths) {
+// GDI), filled anti-aliased like embedded ones, and narrowed to the widths the font gives.
+TEST(PainterSubstitutes, GlyphsNarrowedToTheFontsWidths) {
     PageBitmap page("substitute_fonts.pdf");
     ASSERT_TRUE(page.ok());
-    // "H" is 1300 units wide by /Widths, 1.8 times Helvetica's 722: its right stem (550-643
-    // units of its own, 99-116 pt fitted) stands where a system font's "H" has ended (64 pt).
+    // "H" is 400 units wide by /Widths, 0.55 times Helvetica's 722: its right stem (550-643
+    // units of its own) stands at 30-36 pt, between the stems of a system font's "H" (8-17 and
+    // 55-64 pt).
     expectSpots(page, {
-        {72 + 22, 560, RGB(0, 0, 0), "left stem", 40},
-        {72 + 65, 560, RGB(255, 255, 255), "between the stems", 40},
-        {72 + 107, 560, RGB(0, 0, 0), "right stem, moved out by the fit", 40},
-        {72 + 125, 560, RGB(255, 255, 255), "right of the glyph", 2},
+        {72 + 7, 560, RGB(0, 0, 0), "left stem", 40},
+        {72 + 20, 560, RGB(255, 255, 255), "between the stems", 40},
+        {72 + 33, 560, RGB(0, 0, 0), "right stem, moved in by the fit", 40},
+        {72 + 60, 560, RGB(255, 255, 255), "where the face's own right stem would be", 2},
     });
 }
 
@@ -314,10 +315,13 @@ TEST(PainterSubstitutes, OutlineAndMatrixOfASubstitute) {
     EXPECT_FLOAT_EQ(m[0], 10);
     EXPECT_GT(o->right, 0.55f);  // Helvetica's and its clones' "H" ends at 0.64 em
     EXPECT_LT(o->right, 0.72f);
-    shape.width = 1.3f;
+    shape.width = 0.361f;
     ASSERT_NE(fonts.outline(shape, L"H", m), nullptr);
-    EXPECT_NEAR(m[0], 18, 0.5);  // 1.3 / 0.722
-    EXPECT_FLOAT_EQ(m[3], 10);   // heights are left alone
+    EXPECT_NEAR(m[0], 5, 0.2);  // 0.361 / 0.722
+    EXPECT_FLOAT_EQ(m[3], 10);  // heights are left alone
+    shape.width = 1.3f;         // wider than the face's: its own shape, in a wider cell
+    ASSERT_NE(fonts.outline(shape, L"H", m), nullptr);
+    EXPECT_FLOAT_EQ(m[0], 10);
     // A font without a substitute has no outline: a system font draws it.
     pdf::GlyphShape bare;
     EXPECT_EQ(fonts.outline(bare, L"H", m), nullptr);
