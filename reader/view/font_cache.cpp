@@ -37,8 +37,9 @@ const GlyphOutline* FontCache::outline(const pdf::GlyphShape& shape, const std::
         return o;
     }
     pdf::GlyphShape drawn;
-    if (!substitutes_.glyph(shape, text, outlines_, drawn)) return nullptr;
-    const GlyphOutline* o = outlines_.get(drawn);
+    bool embolden = false;
+    if (!substitutes_.glyph(shape, text, outlines_, drawn, embolden)) return nullptr;
+    const GlyphOutline* o = outlines_.get(drawn, embolden);
     if (o) std::copy(drawn.m, drawn.m + 6, m);
     return o;
 }

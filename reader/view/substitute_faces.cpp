@@ -17,6 +17,9 @@ constexpr std::size_t kMaxCandidateLists = 1024;
 // A substitute's glyph is narrowed to the font's width by at most this factor: past it the width
 // is damage, or the face is of another kind altogether.
 constexpr float kMaxNarrowing = 2.0f;
+// The slant given to an italic font's glyphs in a face without an italic (tan 12 degrees, as
+// FreeType's and GDI's simulated obliques lean).
+constexpr float kSlant = 0.2126f;
 // GetFontData's table tag of a TrueType collection's header ('ttcf', as the DWORD reads it).
 constexpr DWORD kCollectionTag = 0x66637474;
 
@@ -90,12 +93,17 @@ bool hasCjk(const std::wstring& text) {
     return false;
 }
 
+HDC SubstituteFaces::dc() {
+    if (!dc_) dc_ = std::make_unique<OwnedDc>(CreateCompatibleDC(nullptr));
+    return dc_->get();
+}
+
 const std::map<std::wstring, std::wstring>& SubstituteFaces::families() {
-    if (!enumerated_ && dc_.get()) {
+    if (!enumerated_ && dc()) {
         enumerated_ = true;
         LOGFONTW lf = {};
         lf.lfCharSet = DEFAULT_CHARSET;
-        EnumFontFamiliesExW(dc_.get(), &lf, addFamily, reinterpret_cast<LPARAM>(&families_), 0);
+        EnumFontFamiliesExW(dc(), &lf, addFamily, reinterpret_cast<LPARAM>(&families_), 0);
     }
     return families_;
 }
@@ -136,7 +144,8 @@ std::shared_ptr<const pdf::FontProgram> SubstituteFaces::program(const std::wstr
     auto it = programs_.find(key);
     if (it != programs_.end()) return it->second;
     std::shared_ptr<pdf::FontProgram> made;
-    if (dc_.get() && face.size() < LF_FACESIZE) {
+    HDC dc = this->dc();
+    if (dc && face.size() < LF_FACESIZE) {
         LOGFONTW lf = {};
         lf.lfHeight = -64;  // any size: the program is the same
         lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -146,17 +155,17 @@ std::shared_ptr<const pdf::FontProgram> SubstituteFaces::program(const std::wstr
         lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
         GdiObject<HFONT> font(CreateFontIndirectW(&lf));
         if (font) {
-            Selected sel(dc_.get(), font.get());
+            Selected sel(dc, font.get());
             wchar_t got[LF_FACESIZE] = {};
             // GDI gives some other face for one it does not have: that is no answer here.
-            const bool same = GetTextFaceW(dc_.get(), LF_FACESIZE, got) > 0 && lstrcmpiW(got, face.c_str()) == 0;
+            const bool same = GetTextFaceW(dc, LF_FACESIZE, got) > 0 && lstrcmpiW(got, face.c_str()) == 0;
             // A face of a collection: its tables' offsets count from the collection's start,
             // which GetFontData does not give with them.
-            const bool collection = GetFontData(dc_.get(), kCollectionTag, 0, nullptr, 0) != GDI_ERROR;
-            const DWORD size = same && !collection ? GetFontData(dc_.get(), 0, 0, nullptr, 0) : GDI_ERROR;
+            const bool collection = GetFontData(dc, kCollectionTag, 0, nullptr, 0) != GDI_ERROR;
+            const DWORD size = same && !collection ? GetFontData(dc, 0, 0, nullptr, 0) : GDI_ERROR;
             if (size != GDI_ERROR && size >= 12 && size <= kMaxFaceBytes) {
                 auto bytes = std::make_shared<std::string>(size, '\0');
-                if (GetFontData(dc_.get(), 0, 0, &(*bytes)[0], size) == size) {
+                if (GetFontData(dc, 0, 0, &(*bytes)[0], size) == size) {
                     made = std::make_shared<pdf::FontProgram>();
                     made->kind = bytes->compare(0, 4, "OTTO") == 0 ? pdf::FontProgram::Kind::OpenType
                                                                    : pdf::FontProgram::Kind::TrueType;
@@ -192,6 +201,10 @@ SubstituteFaces::Found SubstituteFaces::find(const pdf::SubstituteFont& font, ui
         std::shared_ptr<const pdf::FontProgram> p = program(face, font.bold, font.italic);
         Found f;
         if (p && outlines.find(p, unicode, name, symbolCode, f.glyph, f.advance)) {
+            bool bold = false, italic = false;
+            outlines.style(p, bold, italic);
+            f.emboldened = font.bold && !bold;
+            f.slanted = font.italic && !italic;
             f.program = std::move(p);
             return f;
         }
@@ -200,7 +213,7 @@ SubstituteFaces::Found SubstituteFaces::find(const pdf::SubstituteFont& font, ui
 }
 
 bool SubstituteFaces::glyph(const pdf::GlyphShape& shape, const std::wstring& text, GlyphOutlines& outlines,
-                            pdf::GlyphShape& out) {
+                            pdf::GlyphShape& out, bool& embolden) {
     if (!shape.substitute || hasCjk(text)) return false;
     const pdf::SubstituteFont& font = *shape.substitute;
     const bool simple = !font.glyphNames.empty() && shape.code < font.glyphNames.size();
@@ -228,6 +241,11 @@ bool SubstituteFaces::glyph(const pdf::GlyphShape& shape, const std::wstring& te
         out.m[0] *= fit;
         out.m[1] *= fit;
     }
+    if (f.slanted) {  // x leans by the glyph's height times the slant, whatever the narrowing
+        out.m[2] += kSlant * shape.m[0];
+        out.m[3] += kSlant * shape.m[1];
+    }
+    embolden = f.emboldened;
     return true;
 }
 

@@ -27,8 +27,9 @@ public:
     // glyph matrix narrowed to the width the font gives where the face's glyph is wider. False when there is no substitute, the
     // text is CJK (drawn in a stand-in font: the faces that have it are very large), or no
     // installed face has the glyph.
+    // `embolden`: the outline is to be emboldened (GlyphOutlines::get), the face lacking the weight.
     bool glyph(const pdf::GlyphShape& shape, const std::wstring& text, GlyphOutlines& outlines,
-               pdf::GlyphShape& out);
+               pdf::GlyphShape& out, bool& embolden);
 
     // The installed faces tried, best first, for a font of this name and style (as GDI face
     // names). Exposed for tests.
@@ -42,11 +43,15 @@ private:
         std::shared_ptr<const pdf::FontProgram> program;  // null: no face has the glyph
         uint32_t glyph = 0;
         float advance = 0;  // ems
+        // The font is bold or italic and the face that has the glyph is not (GDI would simulate
+        // the style; its program is the plain face's): emboldened, slanted by hand.
+        bool emboldened = false, slanted = false;
     };
     Found find(const pdf::SubstituteFont& font, uint32_t code, char32_t unicode, GlyphOutlines& outlines);
     const std::map<std::wstring, std::wstring>& families();  // folded name -> face name
+    HDC dc();  // made on first use
 
-    OwnedDc dc_{CreateCompatibleDC(nullptr)};
+    std::unique_ptr<OwnedDc> dc_;
     bool enumerated_ = false;
     std::map<std::wstring, std::wstring> families_;
     // By face name, bold, italic; a null program is a face that is not to be had.

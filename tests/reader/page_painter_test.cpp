@@ -327,6 +327,39 @@ TEST(PainterSubstitutes, OutlineAndMatrixOfASubstitute) {
     EXPECT_EQ(fonts.outline(bare, L"H", m), nullptr);
 }
 
+// A bold or italic font whose face has no such style (GDI would simulate it on a plain face's
+// program) is emboldened and slanted by hand.
+TEST(PainterSubstitutes, StylesTheFaceLacksAreSimulated) {
+    reader::FontCache fonts;
+    if (!fonts.substitutes().program(L"Standard Symbols PS", false, false))
+        GTEST_SKIP() << "Symbol's URW clone is not installed";
+    auto plain = std::make_shared<pdf::SubstituteFont>();
+    plain->style = pdf::SubstituteFont::Style::Symbol;
+    plain->name = "Symbol";
+    plain->glyphNames.assign(256, std::string());
+    plain->unicode.assign(256, 0);
+    plain->glyphNames['a'] = "alpha";
+    plain->unicode['a'] = U'\u03B1';
+    plain->id = pdf::FontProgram::newId();
+    auto styled = std::make_shared<pdf::SubstituteFont>(*plain);
+    styled->bold = styled->italic = true;
+    styled->id = pdf::FontProgram::newId();
+    pdf::GlyphShape shape;
+    shape.code = 'a';
+    shape.m[0] = shape.m[3] = 10;
+    float m[6];
+    shape.substitute = plain;
+    const reader::GlyphOutline* o = fonts.outline(shape, L"\u03B1", m);
+    ASSERT_NE(o, nullptr);
+    const float plainWidth = o->right - o->left;
+    EXPECT_FLOAT_EQ(m[2], 0);
+    shape.substitute = styled;
+    o = fonts.outline(shape, L"\u03B1", m);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR(m[2], 2.126f, 0.01f);                     // x leans by tan 12 degrees of the height
+    EXPECT_NEAR(o->right - o->left, plainWidth + 1 / 24.0f, 0.01f);  // strokes a 48th of an em thicker each side
+}
+
 TEST(PainterSubstitutes, FacesChosenByNameThenStyle) {
     reader::SubstituteFaces faces;
     pdf::SubstituteFont f;
