@@ -18,14 +18,15 @@ public:
     // Stands in when text is shown before any Tf.
     std::shared_ptr<Font> fallback(PdfFile& file);
 
-    // The drawing pass's: the font's embedded program and glyph choice, read on first use and kept
-    // while the programs kept stay within Limits::maxFontProgramBytes. Null without a usable program.
+    // The drawing pass's: the font's embedded program and glyph choice (or the substitute to draw
+    // without one), read on first use and kept while the programs kept stay within
+    // Limits::maxFontProgramBytes. Null for Type 3 fonts.
     std::shared_ptr<const EmbeddedGlyphs> embedded(PdfFile& file, const Object& entry);
 
 private:
     std::map<Ref, std::shared_ptr<Font>> byRef_;
     struct Kept {
-        std::shared_ptr<const EmbeddedGlyphs> glyphs;  // may be null: the font has none
+        std::shared_ptr<const EmbeddedGlyphs> glyphs;  // may be null: a Type 3 font
         std::size_t bytes = 0;
         uint64_t lastUse = 0;
     };

@@ -25,8 +25,8 @@ struct TextState {
     int renderMode = 0;       // Tr
     std::shared_ptr<Font> font;
     uint16_t fontIndex = 0;   // into the page's font list
-    // Drawing pass only: the font's embedded glyphs (null: draw a similar font), valid while
-    // embeddedFor is font.
+    // Drawing pass only: the font's embedded glyphs or their substitute (null: a Type 3 font),
+    // valid while embeddedFor is font.
     std::shared_ptr<const EmbeddedGlyphs> embedded;
     const Font* embeddedFor = nullptr;
 };

@@ -206,7 +206,10 @@ GlyphShape Interpreter::glyphShape(const FontChar& ch, const Matrix& textToDispl
         shape.program = ts.embedded->program();
         shape.glyph = ts.embedded->glyph(ch);
         shape.byName = ts.embedded->byName();
+        shape.substitute = ts.embedded->substitute();
     }
+    shape.code = ch.cid;
+    shape.width = ts.font->vertical() ? 0 : ch.width;
     // Glyph space (ems) to text space: the font size, horizontal scaling and rise; in vertical
     // writing the glyph's horizontal origin lies the position vector before the pen.
     const double tfs = ts.fontSize, th = ts.hScale;

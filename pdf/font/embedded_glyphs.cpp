@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 
 #include "font/encodings.h"
@@ -17,17 +18,65 @@ namespace {
 // Glyph ids of a CFF charset: at most 64 Ki glyphs, CIDs 16 bits.
 constexpr std::size_t kMaxCffCids = 1u << 16;
 
-uint64_t nextProgramId() {
-    static std::atomic<uint64_t> next{1};
-    return next++;
-}
-
 std::shared_ptr<FontProgram> programOf(const FontDescriptorInfo& desc) {
     auto p = std::make_shared<FontProgram>();
     p->kind = desc.programKind;
     p->bytes = desc.program;
-    p->id = nextProgramId();
+    p->id = FontProgram::newId();
     return p;
+}
+
+std::string lowered(const std::string& s) {
+    std::string out(s);
+    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool has(const std::string& lower, const char* word) { return lower.find(word) != std::string::npos; }
+
+// The kind of face a font without a program is drawn in: the standard 14 by their names, other
+// well-known names by theirs, else the descriptor's flags.
+SubstituteFont::Style styleOf(const std::string& name, const FontDescriptorInfo& desc,
+                              const glyphdata::StandardMetrics* std14) {
+    using Style = SubstituteFont::Style;
+    if (std14) {
+        const std::string f = std14->fontName;
+        if (f == "Symbol") return Style::Symbol;
+        if (f == "ZapfDingbats") return Style::Dingbats;
+        if (f.compare(0, 7, "Courier") == 0) return Style::Mono;
+        if (f.compare(0, 5, "Times") == 0) return Style::Serif;
+        return Style::Sans;
+    }
+    const std::string n = lowered(name);
+    if (has(n, "dingbat")) return Style::Dingbats;
+    for (const char* w : {"courier", "mono", "consol", "typewriter", "lucidaconsole", "fixed"})
+        if (has(n, w)) return Style::Mono;
+    if (has(n, "sans") || has(n, "arial") || has(n, "helvetica") || has(n, "verdana") || has(n, "tahoma") ||
+        has(n, "gothic"))
+        return Style::Sans;
+    for (const char* w : {"times", "serif", "roman", "georgia", "garamond", "minion", "palatino", "bookman",
+                          "antiqua", "cambria", "century", "baskerville", "caslon", "bodoni", "schoolbook", "cmr"})
+        if (has(n, w)) return Style::Serif;
+    if (desc.hasFlags) {
+        if (desc.flags & kFlagFixedPitch) return Style::Mono;
+        if (desc.flags & kFlagSerif) return Style::Serif;
+    }
+    return Style::Sans;
+}
+
+std::shared_ptr<SubstituteFont> substituteOf(const std::string& baseFont, const FontDescriptorInfo& desc,
+                                             const glyphdata::StandardMetrics* std14) {
+    auto sub = std::make_shared<SubstituteFont>();
+    sub->name = baseFont.size() > 7 && baseFont[6] == '+' ? baseFont.substr(7) : baseFont;
+    const std::string styleName = lowered(std14 ? std::string(std14->fontName) : sub->name);
+    sub->style = styleOf(sub->name, desc, std14);
+    sub->bold = has(styleName, "bold") || has(styleName, "black") || has(styleName, "heavy") ||
+                has(styleName, "demi") || (desc.hasFlags && (desc.flags & kFlagForceBold));
+    sub->italic = has(styleName, "italic") || has(styleName, "oblique") ||
+                  (!std14 && desc.hasFlags && (desc.flags & kFlagItalic));
+    sub->symbolic = desc.symbolic();
+    sub->id = FontProgram::newId();
+    return sub;
 }
 
 // The Mac OS Roman code of a glyph name, or -1 (for the (1,0) cmap).
@@ -64,11 +113,20 @@ uint32_t trueTypeGlyphOf(const TrueTypeInfo& tt, int code, const std::string& na
 
 }  // namespace
 
+uint64_t FontProgram::newId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 std::size_t EmbeddedGlyphs::bytes() const {
     std::size_t n = sizeof(*this) + table_.size() * sizeof(uint32_t);
     if (program_) {
         n += sizeof(FontProgram) + program_->bytes->size();
         for (const auto& s : program_->glyphNames) n += sizeof(s) + s.size();
+    }
+    if (substitute_) {
+        n += sizeof(SubstituteFont) + substitute_->name.size() + substitute_->unicode.size() * sizeof(char32_t);
+        for (const auto& s : substitute_->glyphNames) n += sizeof(s) + s.size();
     }
     return n;
 }
@@ -95,8 +153,9 @@ std::shared_ptr<const EmbeddedGlyphs> EmbeddedGlyphs::load(PdfFile& file, const 
                                                                                : descendants;
         if (!cidFont.isDict()) return nullptr;
         FontDescriptorInfo desc = readFontDescriptor(file, file.get(cidFont.dict(), "FontDescriptor"), baseFont);
-        if (!desc.program || desc.program->size() > maxProgramBytes) return nullptr;
+        out->substitute_ = substituteOf(baseFont, desc, nullptr);
         out->composite_ = true;
+        if (!desc.program || desc.program->size() > maxProgramBytes) return out;
         if (desc.cff && desc.programKind != FontProgram::Kind::TrueType) {
             // CIDFontType0: a CID-keyed CFF finds a CID's glyph through its charset; in a
             // name-keyed one the CID is the glyph id.
@@ -115,7 +174,7 @@ std::shared_ptr<const EmbeddedGlyphs> EmbeddedGlyphs::load(PdfFile& file, const 
             readCidToGidMap(file, cidFont.dict(), map);
             out->table_.assign(map.begin(), map.end());
         } else if (!desc.type1()) {
-            return nullptr;
+            return out;
         }
         out->program_ = programOf(desc);
         return out;
@@ -123,8 +182,20 @@ std::shared_ptr<const EmbeddedGlyphs> EmbeddedGlyphs::load(PdfFile& file, const 
 
     const SimpleKind kind = subtype == "TrueType" ? SimpleKind::TrueType : SimpleKind::Type1;
     FontDescriptorInfo desc = readFontDescriptor(file, file.get(dict, "FontDescriptor"), baseFont);
-    if (!desc.program || desc.program->size() > maxProgramBytes) return nullptr;
     SimpleFontNames named = simpleFontNames(file, dict, kind, desc);
+    {
+        std::shared_ptr<SubstituteFont> sub = substituteOf(baseFont, desc, named.std14);
+        sub->glyphNames.assign(named.names.begin(), named.names.end());
+        sub->unicode.assign(256, 0);
+        std::u32string u;
+        for (std::size_t c = 0; c < 256; ++c) {
+            u.clear();
+            if (!named.names[c].empty() && glyphNameToUnicode(named.names[c], u, named.isDingbats) && u.size() == 1)
+                sub->unicode[c] = u[0];
+        }
+        out->substitute_ = std::move(sub);
+    }
+    if (!desc.program || desc.program->size() > maxProgramBytes) return out;
     auto program = programOf(desc);
     const bool cmapRules = desc.trueType && (desc.programKind == FontProgram::Kind::TrueType ||
                                              (desc.programKind == FontProgram::Kind::OpenType &&

@@ -1,5 +1,6 @@
-// How the drawing pass finds a font resource's glyphs in its embedded program. The text pass
-// never builds this: it is read from the font dictionary again when a page is first drawn.
+// How the drawing pass finds a font resource's glyphs in its embedded program, and what a view
+// draws them in where there is none. The text pass never builds this: it is read from the font
+// dictionary again when a page is first drawn.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -13,11 +14,14 @@ namespace pdf {
 
 class EmbeddedGlyphs {
 public:
-    // Null when the font has no usable program (none embedded, an empty or damaged one, a Type 3
-    // font) or when its program alone is larger than `maxProgramBytes`.
+    // Null for a Type 3 font and for what is no font dictionary.
     static std::shared_ptr<const EmbeddedGlyphs> load(PdfFile& file, const Object& fontObj, std::size_t maxProgramBytes);
 
+    // Null when the font has no usable program (none embedded, an empty or damaged one) or when
+    // its program alone is larger than `maxProgramBytes`.
     const std::shared_ptr<const FontProgram>& program() const { return program_; }
+    // Never null.
+    const std::shared_ptr<const SubstituteFont>& substitute() const { return substitute_; }
     // The glyph a character draws: GlyphShape::glyph and byName for it.
     uint32_t glyph(const FontChar& ch) const;
     bool byName() const { return byName_; }
@@ -25,6 +29,7 @@ public:
 
 private:
     std::shared_ptr<const FontProgram> program_;
+    std::shared_ptr<const SubstituteFont> substitute_;
     bool composite_ = false;
     bool byName_ = false;  // simple fonts drawn by glyph name: the code indexes program_->glyphNames
     // Simple fonts by glyph id: per code. Composite fonts: per CID, empty meaning the CID is the

@@ -123,6 +123,26 @@ struct FontProgram {
     // Glyphs chosen by name (Type 1 and CFF simple fonts): GlyphShape::glyph indexes this.
     std::vector<std::string> glyphNames;
     uint64_t id = 0;  // unique in the process: a key for the view's caches
+    // A fresh id, for programs made elsewhere (a view's copies of installed faces) and for
+    // SubstituteFont: one count, so no two share one.
+    static uint64_t newId();
+};
+
+// A font resource without a usable embedded program, described for a view to draw its glyphs in
+// an installed face like it. Shared, immutable, by every glyph the drawing pass sends in that
+// font resource (also for fonts whose program is embedded, in case a view cannot read it).
+struct SubstituteFont {
+    enum class Style : uint8_t { Sans, Serif, Mono, Symbol, Dingbats };
+    Style style = Style::Sans;
+    bool bold = false, italic = false;
+    bool symbolic = false;  // the descriptor says Symbolic: codes are the font's own layout
+    std::string name;       // BaseFont without a subset tag ("Arial,Bold", "SegoeUISymbol")
+    // Simple fonts, per code (256 each): the glyph name the encoding gives ("" for none) and the
+    // one character that name stands for (0 for none or several). Empty for composite fonts,
+    // whose glyphs go by the text they stand for.
+    std::vector<std::string> glyphNames;
+    std::vector<char32_t> unicode;
+    uint64_t id = 0;        // unique in the process (FontProgram::newId)
 };
 
 // Which glyph of which program one shown glyph is, and where its outline goes: what a view
@@ -142,6 +162,13 @@ struct GlyphShape {
     float lineWidth = 0;
     // A Type 3 glyph: the paths and images of its procedure, sent right after it, draw it.
     bool procedure = false;
+    // What to draw when there is no program or a view cannot read it (null for Type 3 fonts),
+    // and the glyph's character code (a simple font's byte, a composite font's CID) there.
+    std::shared_ptr<const SubstituteFont> substitute;
+    uint32_t code = 0;
+    // The glyph's advance width as the font gives it (/Widths, the standard 14 metrics), in ems;
+    // 0 in vertical writing. A substitute's glyph wider than this is narrowed to it.
+    float width = 0;
 };
 
 // Receives everything one page's content draws, in content order.

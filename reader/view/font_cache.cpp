@@ -14,16 +14,10 @@ bool contains(const std::string& s, const char* word) {
     return lower.find(word) != std::string::npos;
 }
 
-bool isCjk(wchar_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0xD800 && c <= 0xDBFF);
-}
-
 }  // namespace
 
 FontFamily chooseFamily(const std::string& fontName, const std::wstring& text) {
-    for (wchar_t c : text)
-        if (isCjk(c)) return FontFamily::Chinese;
+    if (hasCjk(text)) return FontFamily::Chinese;
     if (contains(fontName, "courier") || contains(fontName, "mono") || contains(fontName, "consol"))
         return FontFamily::Mono;
     if (contains(fontName, "times") || (contains(fontName, "serif") && !contains(fontName, "sans")) ||
@@ -36,6 +30,19 @@ FontFamily chooseFamily(const std::string& fontName, const std::wstring& text) {
 
 bool isBold(const std::string& n) { return contains(n, "bold") || contains(n, "black") || contains(n, "heavy"); }
 bool isItalic(const std::string& n) { return contains(n, "italic") || contains(n, "oblique"); }
+
+const GlyphOutline* FontCache::outline(const pdf::GlyphShape& shape, const std::wstring& text, float m[6]) {
+    if (const GlyphOutline* o = outlines_.get(shape)) {
+        std::copy(shape.m, shape.m + 6, m);
+        return o;
+    }
+    pdf::GlyphShape drawn;
+    bool embolden = false;
+    if (!substitutes_.glyph(shape, text, outlines_, drawn, embolden)) return nullptr;
+    const GlyphOutline* o = outlines_.get(drawn, embolden);
+    if (o) std::copy(drawn.m, drawn.m + 6, m);
+    return o;
+}
 
 HFONT FontCache::get(FontFamily family, bool bold, bool italic, int heightPx, int escapement) {
     const Key key{int(family), bold, italic, heightPx, escapement};

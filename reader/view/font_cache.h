@@ -1,5 +1,5 @@
-// The fonts the painter draws text with: outlines from the document's embedded programs, and
-// system fonts standing in for fonts without one, made once per size and angle.
+// The fonts the painter draws text with: outlines from the document's embedded programs, else
+// from installed faces like the font, else system fonts standing in, made once per size and angle.
 #pragma once
 #include <windows.h>
 
@@ -9,6 +9,7 @@
 
 #include "view/gdi.h"
 #include "view/glyph_outlines.h"
+#include "view/substitute_faces.h"
 
 namespace reader {
 
@@ -27,9 +28,16 @@ public:
     // The stand-ins only: outlines do not depend on the size drawn.
     void clear() { fonts_.clear(); }
     GlyphOutlines& outlines() { return outlines_; }
+    // The outline `shape` is drawn with and the glyph matrix that places it (ems to display
+    // space, as GlyphShape::m): its embedded program's glyph, else its substitute's in an
+    // installed face. Null when neither can be had: draw a stand-in font then. The outline
+    // lives until the next call.
+    const GlyphOutline* outline(const pdf::GlyphShape& shape, const std::wstring& text, float m[6]);
+    SubstituteFaces& substitutes() { return substitutes_; }
 
 private:
     GlyphOutlines outlines_;
+    SubstituteFaces substitutes_;
     using Key = std::tuple<int, bool, bool, int, int>;
     std::map<Key, GdiObject<HFONT>> fonts_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include FT_ADVANCES_H
 #include FT_CID_H
 #include FT_OUTLINE_H
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t kMaxFaces = 64;
 // Outlines kept at once (a few hundred bytes each): several pages of CJK text.
 constexpr std::size_t kMaxOutlines = 1u << 16;
+// A simulated bold thickens strokes by this part of the em (FreeType's FT_GlyphSlot_Embolden).
+constexpr double kEmboldenPerEm = 24;
 // Points one outline takes at most: real glyphs have a few hundred; more is a hostile program.
 constexpr std::size_t kMaxOutlinePoints = 1u << 16;
 
@@ -101,7 +104,37 @@ FT_Face GlyphOutlines::face(const std::shared_ptr<const pdf::FontProgram>& progr
     return faces_.emplace(program->id, std::move(f)).first->second.face.get();
 }
 
-bool GlyphOutlines::load(FT_Face face, const pdf::GlyphShape& shape, GlyphOutline& out) {
+bool GlyphOutlines::find(const std::shared_ptr<const pdf::FontProgram>& program, char32_t unicode,
+                         const std::string& name, uint32_t code, uint32_t& glyph, float& advance) {
+    if (!program || !program->bytes) return false;
+    FT_Face f = face(program);
+    if (!f) return false;
+    FT_UInt index = 0;
+    if (unicode && FT_Select_Charmap(f, FT_ENCODING_UNICODE) == 0) index = FT_Get_Char_Index(f, FT_ULong(unicode));
+    if (!index && !name.empty() && name != ".notdef" && FT_HAS_GLYPH_NAMES(f))
+        index = FT_Get_Name_Index(f, name.c_str());
+    if (!index && code < 0x100 && FT_Select_Charmap(f, FT_ENCODING_MS_SYMBOL) == 0) {
+        index = FT_Get_Char_Index(f, 0xF000 + code);
+        if (!index) index = FT_Get_Char_Index(f, code);
+    }
+    if (!index || index >= FT_UInt(f->num_glyphs)) return false;
+    FT_Fixed units = 0;
+    if (FT_Get_Advance(f, index, FT_LOAD_NO_SCALE, &units) != 0) return false;
+    glyph = index;
+    advance = float(double(units) / (f->units_per_EM > 0 ? f->units_per_EM : 1000));
+    return true;
+}
+
+bool GlyphOutlines::style(const std::shared_ptr<const pdf::FontProgram>& program, bool& bold, bool& italic) {
+    if (!program || !program->bytes) return false;
+    FT_Face f = face(program);
+    if (!f) return false;
+    bold = (f->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    italic = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    return true;
+}
+
+bool GlyphOutlines::load(FT_Face face, const pdf::GlyphShape& shape, bool embolden, GlyphOutline& out) {
     FT_UInt index = shape.glyph;
     if (shape.byName) {
         const auto& names = shape.program->glyphNames;
@@ -117,6 +150,10 @@ bool GlyphOutlines::load(FT_Face face, const pdf::GlyphShape& shape, GlyphOutlin
     if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) return false;
     const double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
+    if (embolden) {
+        const FT_Pos strength = FT_Pos(unitsPerEm / kEmboldenPerEm);
+        FT_Outline_EmboldenXY(&face->glyph->outline, strength, strength);
+    }
     Decomposer d{out, 1.0 / unitsPerEm};
     FT_Outline_Funcs funcs = {};
     funcs.move_to = moveTo;
@@ -197,16 +234,16 @@ bool GlyphOutlines::coverage(const GlyphOutline& o, const double* m, const RECT&
     return FT_Outline_Get_Bitmap(library_.get(), &outline, &bitmap) == 0;
 }
 
-const GlyphOutline* GlyphOutlines::get(const pdf::GlyphShape& shape) {
+const GlyphOutline* GlyphOutlines::get(const pdf::GlyphShape& shape, bool embolden) {
     if (!shape.program || !shape.program->bytes) return nullptr;
-    const std::pair<uint64_t, uint32_t> key{shape.program->id, shape.glyph};
+    const std::tuple<uint64_t, uint32_t, bool> key{shape.program->id, shape.glyph, embolden};
     auto it = outlines_.find(key);
     if (it != outlines_.end()) return it->second.get();
     FT_Face f = face(shape.program);
     std::unique_ptr<GlyphOutline> o;
     if (f) {
         o = std::make_unique<GlyphOutline>();
-        if (!load(f, shape, *o)) o.reset();
+        if (!load(f, shape, embolden, *o)) o.reset();
     }
     if (outlines_.size() >= kMaxOutlines) outlines_.clear();
     return outlines_.emplace(key, std::move(o)).first->second.get();

@@ -44,6 +44,11 @@ constexpr float kMaxGlyphStrokePx = 1000;
 
 float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
 
+// A stroke's pen width in whole device pixels: the thinnest line the device draws at least.
+DWORD penWidthPx(const pdf::PathPaint& pp, float scale) {
+    return DWORD(std::clamp(pp.lineWidth * scale, 1.0f, 1000.0f));
+}
+
 // The pen's dash lengths in device pixels (each of the pattern's at least one), or none for a
 // solid line. A pen's pattern always starts with a dash at its first entry, so the phase is
 // honoured by rotating the pattern: the entry the phase falls in is split in two, its rest
@@ -316,10 +321,17 @@ bool PagePainter::placeGlyph(const DrawnGlyph& dg, HFONT& font, POINT& origin, i
 void PagePainter::textClip(const std::vector<const DrawnGlyph*>& glyphs) {
     // The glyphs' outlines (from their programs, else in the stand-in fonts) as one path.
     BeginPath(dc_);
-    std::vector<std::pair<const DrawnGlyph*, const GlyphOutline*>> outlined;
+    // Copies: finding a later glyph's outline may drop an earlier one from the cache.
+    struct Outlined {
+        GlyphOutline outline;
+        float m[6];
+    };
+    std::vector<Outlined> outlined;
     for (const DrawnGlyph* dg : glyphs) {
-        if (const GlyphOutline* o = fonts_.outlines().get(dg->shape)) {
-            outlined.emplace_back(dg, o);
+        Outlined o;
+        if (const GlyphOutline* found = fonts_.outline(dg->shape, dg->text, o.m)) {
+            o.outline = *found;
+            outlined.push_back(std::move(o));
             continue;
         }
         HFONT font;
@@ -331,7 +343,7 @@ void PagePainter::textClip(const std::vector<const DrawnGlyph*>& glyphs) {
     }
     if (!outlined.empty()) {
         FineCoordinates fine(dc_);
-        for (const auto& [dg, o] : outlined) traceOutline(*o, dg->shape.m, fine.scale());
+        for (const Outlined& o : outlined) traceOutline(o.outline, o.m, fine.scale());
     }
     EndPath(dc_);
     SetPolyFillMode(dc_, WINDING);
@@ -347,7 +359,7 @@ void PagePainter::traceOutline(const GlyphOutline& o, const float* m, int fine) 
     });
 }
 
-void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
+void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o, const float* m) {
     const pdf::Glyph& g = dg.glyph;
     if (o.points.empty()) return;  // a blank
     const float sizePx = g.size * at_.scale;
@@ -358,10 +370,10 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
     const COLORREF strokeColour = toColorRef(mode == 1 ? g.color : dg.shape.strokeColor);
     const float strokePx = stroke ? std::clamp(dg.shape.lineWidth * at_.scale, 1.0f, kMaxGlyphStrokePx) : 0;
     const auto paint = [&] {
-        if (fill && !stroke && smoothFill(dg, o)) return;
+        if (fill && !stroke && smoothFill(dg, o, m)) return;
         FineCoordinates fine(dc_);
         BeginPath(dc_);
-        traceOutline(o, dg.shape.m, fine.scale());
+        traceOutline(o, m, fine.scale());
         EndPath(dc_);
         SetPolyFillMode(dc_, WINDING);
         GdiObject<HBRUSH> brush;
@@ -384,7 +396,6 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
     }
     // The device box of the outline's bounds through the glyph matrix, widened by the stroke.
     RECT box = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
-    const float* m = dg.shape.m;
     for (float x : {o.left, o.right})
         for (float y : {o.bottom, o.top}) {
             const POINT p = map(m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]);
@@ -396,12 +407,11 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
     paintComposited(dc_, box, g.alpha / 255.0f, g.blend, paint, &isolated_);
 }
 
-bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o) {
+bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o, const float* m) {
     RECT clip;
     const int kind = GetClipBox(dc_, &clip);
     if (kind == ERROR) return false;
     if (kind == NULLREGION) return true;
-    const float* m = dg.shape.m;
     const double s = at_.scale;
     const double toDevice[6] = {m[0] * s, m[1] * s, m[2] * s, m[3] * s, at_.originX + m[4] * s, at_.originY + m[5] * s};
     GlyphCoverage cover;
@@ -428,8 +438,9 @@ void PagePainter::glyph(const DrawnGlyph& dg) {
     const pdf::Glyph& g = dg.glyph;
     if (g.renderMode == 3 || g.renderMode == 7) return;  // invisible or clip-only
     if (dg.shape.procedure) return;                      // its procedure's paints follow
-    if (const GlyphOutline* o = fonts_.outlines().get(dg.shape)) {
-        outlineGlyph(dg, *o);
+    float m[6];
+    if (const GlyphOutline* o = fonts_.outline(dg.shape, dg.text, m)) {
+        outlineGlyph(dg, *o, m);
         return;
     }
     HFONT font;
@@ -480,20 +491,64 @@ void PagePainter::path(const pdf::PathPaint& pp) {
 }
 
 void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
-    tracePath(pp);
     GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
     GdiObject<HPEN> pen;
     if (stroke) pen = strokePen(pp);
-    Selected sb(dc_, fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
-    Selected sp(dc_, stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
-    if (fill && stroke) StrokeAndFillPath(dc_);
-    else if (fill) FillPath(dc_);
-    else StrokePath(dc_);
+    if (fill) {
+        RECT r;
+        if (thinRect(pp, r)) {
+            FillRect(dc_, &r, brush.get());
+        } else {
+            tracePath(pp);
+            Selected sb(dc_, brush.get());
+            FillPath(dc_);
+        }
+    }
+    if (!stroke) return;
+    // The pen covers whole pixels: from its point less half its width (rounded down), to as many
+    // pixels as it is wide. A line is drawn from the pixel edge nearest to its own edge, as the
+    // reference renderers adjust strokes, not centred on the pixel edge nearest to its centre.
+    const float width = std::isfinite(pp.lineWidth * at_.scale) ? std::max(0.0f, pp.lineWidth * at_.scale) : 0.0f;
+    const float shift = float(penWidthPx(pp, at_.scale) / 2) - std::min(width, 1000.0f) / 2;
+    BeginPath(dc_);
+    addPoints(pp.points, [&](float x, float y) {
+        return POINT{LONG(std::lround(clampCoord(at_.originX + x * at_.scale + shift))),
+                     LONG(std::lround(clampCoord(at_.originY + y * at_.scale + shift)))};
+    });
+    EndPath(dc_);
+    Selected sb(dc_, GetStockObject(NULL_BRUSH));
+    Selected sp(dc_, pen.get());
+    StrokePath(dc_);
+}
+
+bool PagePainter::thinRect(const pdf::PathPaint& pp, RECT& out) const {
+    // One figure of four corners, closed or not (a fill closes it), a fifth point back at the
+    // first, every side axis-aligned.
+    const auto& p = pp.points;
+    std::size_t n = p.size();
+    while (n > 0 && p[n - 1].kind == pdf::PathPoint::Close) --n;
+    if (n == 5 && p[4].x == p[0].x && p[4].y == p[0].y) n = 4;
+    if (n != 4 || p[0].kind != pdf::PathPoint::Move) return false;
+    for (std::size_t i = 1; i < n; ++i)
+        if (p[i].kind != pdf::PathPoint::Line) return false;
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const pdf::PathPoint& a = p[i - 1];
+        const pdf::PathPoint& b = p[i % n];
+        if (a.x != b.x && a.y != b.y) return false;  // a slanted side
+        x0 = std::min(x0, b.x); x1 = std::max(x1, b.x);
+        y0 = std::min(y0, b.y); y1 = std::max(y1, b.y);
+    }
+    const POINT a = map(x0, y0), b = map(x1, y1);
+    // Only where a side is under a pixel: a wider one is filled as any path.
+    if (b.x - a.x >= 1 && b.y - a.y >= 1) return false;
+    out = {a.x, a.y, std::max(b.x, a.x + 1), std::max(b.y, a.y + 1)};
+    return true;
 }
 
 GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
     LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
-    const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, 1.0f, 1000.0f));
+    const DWORD width = penWidthPx(pp, at_.scale);
     GdiObject<HPEN> pen;
     const std::vector<DWORD> dashes = dashStyle(pp, at_.scale);
     if (!dashes.empty()) {

@@ -34,16 +34,17 @@ private:
     void path(const pdf::PathPaint& p);
     void paintPath(const pdf::PathPaint& p, bool fill, bool stroke);  // opaque
     void clip(const pdf::PathPaint& p);
-    // A glyph drawn from its embedded program's outline, in its render mode.
-    void outlineGlyph(const DrawnGlyph& g, const GlyphOutline& outline);
+    // A glyph drawn from an outline (its embedded program's, or an installed face's standing in)
+    // placed by the glyph matrix `m` (as GlyphShape::m), in its render mode.
+    void outlineGlyph(const DrawnGlyph& g, const GlyphOutline& outline, const float* m);
     // Fills the outline anti-aliased (FreeType's rasteriser, laid on with AlphaBlend); false
     // where that cannot be done (a DC that cannot blend, a huge glyph): fill the path then.
-    bool smoothFill(const DrawnGlyph& g, const GlyphOutline& outline);
+    bool smoothFill(const DrawnGlyph& g, const GlyphOutline& outline, const float* m);
     // Adds the outline, placed by the glyph matrix `m` (GlyphShape::m), to the DC's open path,
     // in device pixels times `fine` (see FineCoordinates in the source).
     void traceOutline(const GlyphOutline& outline, const float* m, int fine);
     // Narrows the clip to the outlines of `glyphs` (shown in render modes 4-7): their programs'
-    // where they have one, else the stand-in fonts'.
+    // or substitute faces' where they have one, else the stand-in fonts'.
     void textClip(const std::vector<const DrawnGlyph*>& glyphs);
     void clipToNothing();  // a clip path that encloses nothing
     // The stand-in font and device origin a glyph is drawn with; false when it is not drawn
@@ -60,6 +61,10 @@ private:
     bool composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity, pdf::BlendMode blend);
     void shading(const pdf::ShadingPaint& s);
     GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
+    // A path that is one axis-aligned rectangle narrower or lower than a pixel (a table's rule
+    // drawn as a fill) as the device rectangle to fill: at least one pixel each way, as the
+    // reference renderers adjust such fills. False for any other path.
+    bool thinRect(const pdf::PathPaint& p, RECT& out) const;
     POINT map(float x, float y) const;
 
     // The pixels at the start of the innermost isolated group being drawn (null pixels: none).

@@ -419,8 +419,71 @@ TEST(FontGlyphSelection, NoProgramNoShape) {
         const auto shapes = drawnShapes(font, "(A)", "garbage");
         ASSERT_EQ(shapes.size(), 1u);
         EXPECT_EQ(shapes[0].program, nullptr);
+        ASSERT_NE(shapes[0].substitute, nullptr);  // what to draw instead
+        EXPECT_EQ(shapes[0].code, 65u);
     }
 }
+
+// A font without a program is described for a view to draw it in an installed face: the kind of
+// face, its weight and slant, and per code the glyph name and the character it stands for.
+struct SubstituteCase {
+    const char* name;
+    const char* font;  // object 1
+    const char* show;
+    SubstituteFont::Style style;
+    bool bold, italic;
+    const char* glyph;   // the name of the shown code
+    char32_t unicode;
+    float width;         // ems
+};
+
+class FontSubstitutes : public ::testing::TestWithParam<SubstituteCase> {};
+
+TEST_P(FontSubstitutes, Described) {
+    const SubstituteCase& c = GetParam();
+    const auto shapes = drawnShapes(c.font, c.show, "unused");
+    ASSERT_EQ(shapes.size(), 1u);
+    const GlyphShape& s = shapes[0];
+    EXPECT_EQ(s.program, nullptr);
+    ASSERT_NE(s.substitute, nullptr);
+    const SubstituteFont& f = *s.substitute;
+    EXPECT_EQ(f.style, c.style);
+    EXPECT_EQ(f.bold, c.bold);
+    EXPECT_EQ(f.italic, c.italic);
+    ASSERT_EQ(f.glyphNames.size(), 256u);
+    ASSERT_EQ(f.unicode.size(), 256u);
+    ASSERT_LT(s.code, 256u);
+    EXPECT_EQ(f.glyphNames[s.code], c.glyph);
+    EXPECT_EQ(f.unicode[s.code], c.unicode);
+    EXPECT_NEAR(s.width, c.width, 1e-4);
+    EXPECT_NE(f.id, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, FontSubstitutes,
+    ::testing::Values(
+        SubstituteCase{"Helvetica", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-BoldOblique >>", "(A)",
+                       SubstituteFont::Style::Sans, true, true, "A", U'A', 0.722f},
+        SubstituteCase{"Courier", "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>", "(A)",
+                       SubstituteFont::Style::Mono, false, false, "A", U'A', 0.6f},
+        SubstituteCase{"TimesBySubsetName", "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Times-Bold >>", "(A)",
+                       SubstituteFont::Style::Serif, true, false, "A", U'A', 0.722f},
+        SubstituteCase{"ZapfDingbats", "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>", "(4)",
+                       SubstituteFont::Style::Dingbats, false, false, "a20", U'\u2714', 0.846f},
+        SubstituteCase{"Symbol", "<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>", "(a)",
+                       SubstituteFont::Style::Symbol, false, false, "alpha", U'\u03B1', 0.631f},
+        SubstituteCase{"WidthsOverStandard", "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 72 "
+                       "/LastChar 72 /Widths [1300] >>", "(H)", SubstituteFont::Style::Sans, false, false, "H", U'H', 1.3f},
+        SubstituteCase{"FixedPitchFlag", "<< /Type /Font /Subtype /TrueType /BaseFont /Plain /FirstChar 65 /LastChar 65 "
+                       "/Widths [600] /FontDescriptor << /Flags 33 >> >>", "(A)",
+                       SubstituteFont::Style::Mono, false, false, "A", U'A', 0.6f},
+        SubstituteCase{"SerifItalicFlags", "<< /Type /Font /Subtype /TrueType /BaseFont /Plain /FirstChar 65 /LastChar 65 "
+                       "/Widths [500] /FontDescriptor << /Flags 98 >> >>", "(A)",
+                       SubstituteFont::Style::Serif, false, true, "A", U'A', 0.5f},
+        SubstituteCase{"KnownNameOverFlags", "<< /Type /Font /Subtype /TrueType /BaseFont /Arial,Bold /FirstChar 65 "
+                       "/LastChar 65 /Widths [722] /FontDescriptor << /Flags 34 >> >>", "(A)",
+                       SubstituteFont::Style::Sans, true, false, "A", U'A', 0.722f}),
+    [](const ::testing::TestParamInfo<SubstituteCase>& i) { return std::string(i.param.name); });
 
 // A Type 3 glyph is drawn by its procedure: its shape says so, and has no program.
 TEST(FontGlyphSelection, Type3GlyphsAreProcedures) {
@@ -431,6 +494,7 @@ TEST(FontGlyphSelection, Type3GlyphsAreProcedures) {
     ASSERT_EQ(shapes.size(), 1u);
     EXPECT_TRUE(shapes[0].procedure);
     EXPECT_EQ(shapes[0].program, nullptr);
+    EXPECT_EQ(shapes[0].substitute, nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // painted into a bitmap at a fixed scale, pixels read back from the bitmap's memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "colour_check.h"
 #include "document/loaded_document.h"
 #include "host/hosted_control.h"
@@ -242,4 +245,150 @@ TEST(Painter, GlyphsDrawnFromTheirEmbeddedPrograms) {
             {c.x + 50, c.y + 86, white, "above the square", 2},
         });
     }
+}
+
+namespace {
+
+int lightness(COLORREF c) { return (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3; }
+
+}  // namespace
+
+// Fonts without programs are drawn from the outlines of installed faces like them (read from
+// GDI), filled anti-aliased like embedded ones, and narrowed to the widths the font gives.
+TEST(PainterSubstitutes, GlyphsNarrowedToTheFontsWidths) {
+    PageBitmap page("substitute_fonts.pdf");
+    ASSERT_TRUE(page.ok());
+    // "H" is 400 units wide by /Widths, 0.55 times Helvetica's 722: its right stem (550-643
+    // units of its own) stands at 30-36 pt, between the stems of a system font's "H" (8-17 and
+    // 55-64 pt).
+    expectSpots(page, {
+        {72 + 7, 560, RGB(0, 0, 0), "left stem", 40},
+        {72 + 20, 560, RGB(255, 255, 255), "between the stems", 40},
+        {72 + 33, 560, RGB(0, 0, 0), "right stem, moved in by the fit", 40},
+        {72 + 60, 560, RGB(255, 255, 255), "where the face's own right stem would be", 2},
+    });
+}
+
+TEST(PainterSubstitutes, GlyphsAntiAliasedAndFullyInked) {
+    PageBitmap page("substitute_fonts.pdf");
+    ASSERT_TRUE(page.ok());
+    // Across "V", five rows about mid-height: its slanted edges cross pixels part way (grey
+    // levels, four edges a row), and its strokes, 4 pixels wide, are black inside.
+    int grey = 0, darkest = 255;
+    for (float y = 325; y <= 345; y += 5)
+        for (float x = 300; x < 370; x += 2) {  // one pixel per step
+            const int l = lightness(page.at(x, y));
+            grey += l > 10 && l < 245;
+            darkest = std::min(darkest, l);
+        }
+    EXPECT_GE(grey, 12);
+    EXPECT_LT(darkest, 30);
+}
+
+// CJK text is drawn in a system font, as it was before faces were read: the faces that have it
+// are tens of megabytes, and no Latin face does.
+TEST(PainterSubstitutes, SystemFontWhereNoFaceIsRead) {
+    PageBitmap page("substitute_fonts.pdf");
+    ASSERT_TRUE(page.ok());
+    int ink = 0, runs = 0;
+    for (float y = 110; y < 180; y += 2) ink += page.darkAlongRow(y, 72, 172, &runs);
+    EXPECT_GT(ink, 20);
+}
+
+TEST(PainterSubstitutes, OutlineAndMatrixOfASubstitute) {
+    auto font = std::make_shared<pdf::SubstituteFont>();
+    font->name = "Helvetica";
+    font->glyphNames.assign(256, std::string());
+    font->unicode.assign(256, 0);
+    font->glyphNames['H'] = "H";
+    font->unicode['H'] = U'H';
+    font->id = pdf::FontProgram::newId();
+    pdf::GlyphShape shape;
+    shape.substitute = font;
+    shape.code = 'H';
+    shape.m[0] = shape.m[3] = 10;
+    reader::FontCache fonts;
+    float m[6];
+    shape.width = 0;  // no width to fit to: the face's own
+    const reader::GlyphOutline* o = fonts.outline(shape, L"H", m);
+    ASSERT_NE(o, nullptr);
+    EXPECT_FLOAT_EQ(m[0], 10);
+    EXPECT_GT(o->right, 0.55f);  // Helvetica's and its clones' "H" ends at 0.64 em
+    EXPECT_LT(o->right, 0.72f);
+    shape.width = 0.361f;
+    ASSERT_NE(fonts.outline(shape, L"H", m), nullptr);
+    EXPECT_NEAR(m[0], 5, 0.2);  // 0.361 / 0.722
+    EXPECT_FLOAT_EQ(m[3], 10);  // heights are left alone
+    shape.width = 1.3f;         // wider than the face's: its own shape, in a wider cell
+    ASSERT_NE(fonts.outline(shape, L"H", m), nullptr);
+    EXPECT_FLOAT_EQ(m[0], 10);
+    // A font without a substitute has no outline: a system font draws it.
+    pdf::GlyphShape bare;
+    EXPECT_EQ(fonts.outline(bare, L"H", m), nullptr);
+}
+
+// A bold or italic font whose face has no such style (GDI would simulate it on a plain face's
+// program) is emboldened and slanted by hand.
+TEST(PainterSubstitutes, StylesTheFaceLacksAreSimulated) {
+    reader::FontCache fonts;
+    if (!fonts.substitutes().program(L"Standard Symbols PS", false, false))
+        GTEST_SKIP() << "Symbol's URW clone is not installed";
+    auto plain = std::make_shared<pdf::SubstituteFont>();
+    plain->style = pdf::SubstituteFont::Style::Symbol;
+    plain->name = "Symbol";
+    plain->glyphNames.assign(256, std::string());
+    plain->unicode.assign(256, 0);
+    plain->glyphNames['a'] = "alpha";
+    plain->unicode['a'] = U'\u03B1';
+    plain->id = pdf::FontProgram::newId();
+    auto styled = std::make_shared<pdf::SubstituteFont>(*plain);
+    styled->bold = styled->italic = true;
+    styled->id = pdf::FontProgram::newId();
+    pdf::GlyphShape shape;
+    shape.code = 'a';
+    shape.m[0] = shape.m[3] = 10;
+    float m[6];
+    shape.substitute = plain;
+    const reader::GlyphOutline* o = fonts.outline(shape, L"\u03B1", m);
+    ASSERT_NE(o, nullptr);
+    const float plainWidth = o->right - o->left;
+    EXPECT_FLOAT_EQ(m[2], 0);
+    shape.substitute = styled;
+    o = fonts.outline(shape, L"\u03B1", m);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR(m[2], 2.126f, 0.01f);                     // x leans by tan 12 degrees of the height
+    EXPECT_NEAR(o->right - o->left, plainWidth + 1 / 24.0f, 0.01f);  // strokes a 48th of an em thicker each side
+}
+
+TEST(PainterSubstitutes, FacesChosenByNameThenStyle) {
+    reader::SubstituteFaces faces;
+    pdf::SubstituteFont f;
+    f.style = pdf::SubstituteFont::Style::Serif;
+    f.name = "TimesNewRomanPS-BoldMT";
+    std::vector<std::wstring> c = faces.candidates(f);
+    ASSERT_FALSE(c.empty());
+    EXPECT_EQ(c[0], L"Times New Roman");  // the font's own face, installed
+    f.style = pdf::SubstituteFont::Style::Sans;
+    f.name = "Helvetica";
+    c = faces.candidates(f);
+    EXPECT_NE(std::find(c.begin(), c.end(), L"Arial"), c.end());
+    EXPECT_EQ(std::find(c.begin(), c.end(), L"Times New Roman"), c.end());
+    // The programs come from GDI; a face it does not have gives none (not the face GDI would
+    // put in its place).
+    std::shared_ptr<const pdf::FontProgram> arial = faces.program(L"Arial", false, false);
+    ASSERT_NE(arial, nullptr);
+    ASSERT_GT(arial->bytes->size(), 1000u);
+    EXPECT_EQ(faces.program(L"Fixture Face Nobody Has", false, false), nullptr);
+}
+
+// Rules thinner than a pixel land in the pixel the reference renderers draw them in.
+TEST(Painter, ThinRulesFillThePixelTheyFallIn) {
+    PageBitmap page("rules.pdf");
+    ASSERT_TRUE(page.ok());
+    expectSpots(page, {
+        {300, 599.5f, RGB(0, 0, 0), "a filled rule 0.2 pixels high fills a row", 2},
+        {300, 596, RGB(255, 255, 255), "below the rule", 2},
+        {100.5f, 300, RGB(0, 0, 0), "a stroke 0.25 pixels wide fills the pixel its edges are in", 2},
+        {102.5f, 300, RGB(255, 255, 255), "not the next one, nearest its centre", 2},
+    });
 }
