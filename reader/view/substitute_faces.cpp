@@ -235,7 +235,7 @@ bool SubstituteFaces::glyph(const pdf::GlyphShape& shape, const std::wstring& te
     out.byName = false;
     // A glyph wider than the font says is narrowed to its cell, so that it never runs into the
     // next; a narrower one keeps its shape (stretched, its strokes would thicken) and stands in
-    // its cell as the reference renderers draw it, poppler and PDFium alike.
+    // its cell, as the reference renderer draws it.
     if (shape.width > 0 && f.advance > 0) {
         const float fit = std::clamp(shape.width / f.advance, 1 / kMaxNarrowing, 1.0f);
         out.m[0] *= fit;

@@ -59,7 +59,7 @@ TEST_P(OneClick, ConvertButtonWritesTheWholeText) {
     putClipboard(L"clipboard before the click");
     ASSERT_TRUE(run.start(kStartMs));
     run.click(Command::Convert);
-    ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs));
+    ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs)) << run.focusReport();
     ASSERT_TRUE(run.waitIdle(kWorkMs));
     const std::string written = run.read("temp.txt");
     EXPECT_EQ(lines(widen(written, CP_ACP)), expectedThroughCodePage(expected));
@@ -91,10 +91,10 @@ TEST(Commands, OpenCopySaveOneAfterAnother) {
     ASSERT_TRUE(run.waitIdle(kWorkMs));
     // The keys are handled after the click returns; a person waits until the copy is done.
     for (int i = 0; i < 1000 && GetClipboardSequenceNumber() == before; ++i) Sleep(20);
-    ASSERT_NE(GetClipboardSequenceNumber(), before);
+    ASSERT_NE(GetClipboardSequenceNumber(), before) << run.focusReport();
     ASSERT_TRUE(run.waitIdle(kWorkMs));
     run.click(Command::Save);
-    ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs));
+    ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs)) << run.focusReport();
     ASSERT_TRUE(run.waitIdle(kWorkMs));
     EXPECT_EQ(lines(widen(run.read("temp.txt"), CP_ACP)), expectedThroughCodePage(knownText("chinese.txt")));
     EXPECT_EQ(run.close(kWorkMs), 0);
@@ -116,7 +116,7 @@ TEST(Errors, MissingOrDamagedDocumentLeavesTheProgramUsable) {
             ASSERT_NE(dialog, nullptr);
             EXPECT_TRUE(run.answerPasswordDialog(dialog, nullptr));
         }
-        ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs));
+        ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs)) << run.focusReport();
         ASSERT_TRUE(run.waitIdle(kWorkMs));
         // Nothing was copied: the save took what the clipboard already held. No box, no crash.
         EXPECT_EQ(run.read("temp.txt"), "clipboard before the click");
@@ -126,7 +126,7 @@ TEST(Errors, MissingOrDamagedDocumentLeavesTheProgramUsable) {
         run.copyIn(fixturePath("hello.pdf"), "1.pdf");
         DeleteFileA(run.path("temp.txt").c_str());
         run.click(Command::Convert);
-        ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs));
+        ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs)) << run.focusReport();
         ASSERT_TRUE(run.waitIdle(kWorkMs));
         EXPECT_EQ(lines(widen(run.read("temp.txt"), CP_ACP)), lines(knownText("hello.txt")));
         EXPECT_EQ(run.close(kWorkMs), 0);
@@ -139,7 +139,7 @@ TEST(Password, AWrongThenTheRightPasswordTypedConvertsTheDocument) {
     ASSERT_TRUE(run.start(kStartMs));
     run.click(Command::Convert);
     HWND first = run.waitForPasswordDialog(kWorkMs);
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first, nullptr) << run.focusReport();
     EXPECT_EQ(run.dialogPrompt(first), "Enter the password to open \"1.pdf\".");
     EXPECT_TRUE(run.answerPasswordDialog(first, L"Secret"));
     for (int i = 0; i < 500 && IsWindow(first); ++i) Sleep(20);
@@ -147,7 +147,7 @@ TEST(Password, AWrongThenTheRightPasswordTypedConvertsTheDocument) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(run.dialogPrompt(second), "Wrong password. Enter the password to open \"1.pdf\" (try 2 of 3).");
     EXPECT_TRUE(run.answerPasswordDialog(second, L"secret"));
-    ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs));
+    ASSERT_TRUE(waitForFile(run.path("temp.txt"), kWorkMs)) << run.focusReport();
     ASSERT_TRUE(run.waitIdle(kWorkMs));
     EXPECT_EQ(lines(widen(run.read("temp.txt"), CP_ACP)), lines(knownText("hello.txt")));
     EXPECT_EQ(run.waitForBox(500), nullptr);

@@ -13,6 +13,22 @@ namespace {
 constexpr DWORD kPollMs = 20;
 // How long a shown dialog may take to give its entry the keyboard focus.
 constexpr DWORD kKeyFocusMs = 10000;
+// How long the form may take to become the foreground window after it is asked to: another
+// process's request is carried out by the form's own thread, so it is not done on return.
+constexpr DWORD kForegroundMs = 10000;
+// How long a newly shown form is left before the first click.
+constexpr DWORD kSettleMs = 500;
+
+std::string describe(HWND w) {
+    if (!w) return "none";
+    char cls[64] = {};
+    GetClassNameA(w, cls, sizeof cls);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char text[128];
+    wsprintfA(text, "%s (window %p, process %lu)", cls, static_cast<void*>(w), pid);
+    return text;
+}
 
 struct FindData {
     DWORD pid;
@@ -113,7 +129,11 @@ bool ProgramDriver::start(DWORD timeoutMs) {
             EnumChildWindows(d.found, collectButtons, reinterpret_cast<LPARAM>(&search));
             if (buttons.size() == 4) {
                 form_ = d.found;
-                return true;
+                // A person clicks a window that has been on the screen a moment, not one still
+                // being shown: a click that lands in its first instants may be lost.
+                const bool active = waitActive(timeoutMs);
+                Sleep(kSettleMs);
+                return active;
             }
         }
         if (!alive()) return false;
@@ -141,6 +161,7 @@ void ProgramDriver::click(Command c) {
     RECT r;
     GetWindowRect(b, &r);
     SetForegroundWindow(form_);
+    waitActive(kForegroundMs);
     const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     INPUT in[3] = {};
     for (INPUT& i : in) {
@@ -152,6 +173,24 @@ void ProgramDriver::click(Command c) {
     in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     SendInput(3, in, sizeof(INPUT));
+    lastClick_ = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+bool ProgramDriver::waitActive(DWORD timeoutMs) {
+    // The system makes the form the foreground window at once, but its thread takes the
+    // activation in later (active window, then the focus moved to its active control). A button
+    // pressed before that loses the focus, and with it the press, when the activation arrives.
+    const DWORD t0 = GetTickCount();
+    for (;;) {
+        GUITHREADINFO info = {sizeof(info)};
+        if (GetForegroundWindow() == form_ && GetGUIThreadInfo(pi_.dwThreadId, &info) && info.hwndActive == form_ &&
+            info.hwndFocus)
+            break;
+        if (GetTickCount() - t0 > timeoutMs) return false;
+        Sleep(kPollMs);
+    }
+    DWORD_PTR result = 0;  // returns once the thread is done with the activation's messages
+    return SendMessageTimeoutA(form_, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
 }
 
 bool ProgramDriver::waitIdle(DWORD timeoutMs) {
@@ -218,6 +257,43 @@ long ProgramDriver::close(DWORD timeoutMs) {
     DWORD code = 0;
     GetExitCodeProcess(pi_.hProcess, &code);
     return long(code);
+}
+
+namespace {
+struct TopLevels {
+    DWORD pid;
+    std::string list;
+};
+
+BOOL CALLBACK listTopLevel(HWND w, LPARAM lp) {
+    auto* t = reinterpret_cast<TopLevels*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != t->pid) return TRUE;
+    char title[64] = {};
+    GetWindowTextA(w, title, sizeof title);
+    t->list += "\n  " + describe(w) + " \"" + title + "\"" + (IsWindowVisible(w) ? " visible" : " hidden") +
+               (IsWindowEnabled(w) ? "" : " disabled");
+    return TRUE;
+}
+}  // namespace
+
+std::string ProgramDriver::focusReport() const {
+    GUITHREADINFO info = {sizeof(info)};
+    const bool known = GetGUIThreadInfo(pi_.dwThreadId, &info) != FALSE;
+    TopLevels t{pi_.dwProcessId, {}};
+    EnumWindows(listTopLevel, reinterpret_cast<LPARAM>(&t));
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    char where[64];
+    wsprintfA(where, "; cursor at %ld,%ld, last click aimed at %ld,%ld", cursor.x, cursor.y, lastClick_.x, lastClick_.y);
+    DWORD_PTR result = 0;
+    const bool answers = SendMessageTimeoutA(form_, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result) != 0;
+    return std::string(answers ? "the program answers messages" : "the program does not answer messages (busy)") +
+           "; foreground: " + describe(GetForegroundWindow()) + "; the program's active window: " +
+           (known ? describe(info.hwndActive) : "unknown") + ", keyboard focus: " +
+           (known ? describe(info.hwndFocus) : "unknown") + ", capture: " + (known ? describe(info.hwndCapture) : "unknown") +
+           where + "; temp.txt " + (exists("temp.txt") ? "written" : "not written") + "; its windows:" + t.list;
 }
 
 bool waitForFile(const std::string& file, DWORD timeoutMs) {

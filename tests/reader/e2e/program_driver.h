@@ -30,8 +30,12 @@ public:
     bool start(DWORD timeoutMs);  // true once the form is shown
     HWND form() const { return form_; }
     HWND button(Command c) const;
-    // A mouse click at the button's centre, as the system delivers a person's click.
+    // A mouse click at the button's centre, as the system delivers a person's click, once the
+    // form is in front and has taken its activation in, as a person sees it before clicking.
     void click(Command c);
+    // True once the form is the foreground window and its thread has made it active and given a
+    // window the keyboard focus.
+    bool waitActive(DWORD timeoutMs);
     // Waits until the program has handled everything queued (its thread idle again).
     bool waitIdle(DWORD timeoutMs);
     HWND waitForBox(DWORD timeoutMs);
@@ -45,12 +49,16 @@ public:
     bool answerPasswordDialog(HWND dialog, const wchar_t* password);
     bool alive() const;
     long close(DWORD timeoutMs);  // exit code, -1 if it did not end
+    // Which windows hold the foreground and the program's active window and keyboard focus, by
+    // class: for failure messages when keys did not arrive where they were sent.
+    std::string focusReport() const;
 
 private:
     std::string exe_;
     std::string folder_;
     PROCESS_INFORMATION pi_{};
     HWND form_ = nullptr;
+    POINT lastClick_{};
 };
 
 // Waits for the file to exist with content.
