@@ -10,6 +10,7 @@
 #include "util/com_ptr.h"
 #include "util/global_memory.h"
 #include "view/gdi.h"
+#include "view/image_transform.h"
 
 namespace reader {
 namespace {
@@ -215,6 +216,22 @@ std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, Ima
         return nullptr;
     }
     return cache.insert(key, std::move(made));
+}
+
+std::shared_ptr<const ScreenImage> drawnImage(const pdf::ImagePaint& image,
+                                              const std::shared_ptr<const ScreenImage>& bitmap, bool transposed,
+                                              int width, int height, ImageCache& cache) {
+    if (!bitmap) return nullptr;
+    width = std::min(std::max(width, 1), bitmap->width);
+    height = std::min(std::max(height, 1), bitmap->height);
+    if (width == bitmap->width && height == bitmap->height) return bitmap;
+    ImageKey key = imageKey(image);
+    key.transposed = transposed;
+    key.reducedWidth = width;
+    key.reducedHeight = height;
+    if (key.source != 0)
+        if (auto hit = cache.find(key)) return hit;
+    return cache.insert(key, reducedImage(*bitmap, width, height));
 }
 
 }  // namespace reader

@@ -39,4 +39,11 @@ ScreenImage transposed(const ScreenImage& in);
 std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, ImageCache& cache,
                                                bool transpose = false);
 
+// `bitmap` (screenImage's for `image`, transposed or not) as it is drawn over width x height
+// device pixels: averaged down (reducedImage) where that is fewer than its samples, kept in
+// `cache` beside it; `bitmap` itself where it is drawn at its size or larger.
+std::shared_ptr<const ScreenImage> drawnImage(const pdf::ImagePaint& image,
+                                              const std::shared_ptr<const ScreenImage>& bitmap, bool transposed,
+                                              int width, int height, ImageCache& cache);
+
 }  // namespace reader
