@@ -132,6 +132,24 @@ TEST(Painter, ImagesTurnedAndSkewed) {
     });
 }
 
+TEST(Painter, ImagesAveragedDownAndCoveringTheirPixels) {
+    PageBitmap page("resample.pdf");
+    ASSERT_TRUE(page.ok());
+    expectSpots(page, {
+        {77, 508, RGB(128, 128, 128), "one white sample column among black at two samples a pixel: half grey"},
+        {75, 508, RGB(0, 0, 0), "two black samples"},
+        {201, 502, RGB(255, 128, 128), "stencil checkerboard at four samples a pixel: red at half cover"},
+        {100.5f, 411, RGB(255, 0, 0), "left edge 0.7 pixel into its pixel: painted"},
+        {120.5f, 411, RGB(255, 0, 0), "right edge 0.3 pixel into its pixel: painted"},
+        {110, 421.5f, RGB(255, 0, 0), "top edge part way into its pixel: painted"},
+        {110, 401.5f, RGB(255, 0, 0), "bottom edge part way into its pixel: painted"},
+        {99.5f, 411, RGB(255, 255, 255), "the pixel left of the image"},
+        {122.5f, 411, RGB(255, 255, 255), "the pixel right of the image"},
+        {110, 423.5f, RGB(255, 255, 255), "the pixel above the image"},
+        {110, 399.5f, RGB(255, 255, 255), "the pixel below the image"},
+    });
+}
+
 TEST(Painter, ConstantAlphaSoftMasksBlendModesGroupsAndMasks) {
     PageBitmap page("alpha.pdf");
     ASSERT_TRUE(page.ok());
