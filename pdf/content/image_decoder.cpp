@@ -38,6 +38,25 @@ unsigned sampleAt(const uint8_t* row, std::size_t index, int bpc) {
     }
 }
 
+// Colour-key masking (/Mask as an array of min max pairs, one per component, in raw sample
+// values): true and ranges filled when the image has a usable one.
+bool colourKey(PdfFile& file, const Dict& d, int comps, unsigned* lo, unsigned* hi) {
+    Object key = file.get(d, "Mask");
+    if (!key.isArray() || key.array().size() < std::size_t(2 * comps)) return false;
+    for (int i = 0; i < 2 * comps; ++i) {
+        Object v = file.resolve(key.array()[std::size_t(i)]);
+        if (!v.isNumber()) return false;
+        const int64_t n = v.integer();
+        (i % 2 ? hi : lo)[i / 2] = unsigned(std::clamp<int64_t>(n, 0, 65535));
+    }
+    return true;
+}
+
+// The raw value of sample `index` at `bpc` bits, all 16 bits of a 16-bit sample.
+unsigned rawSampleAt(const uint8_t* row, std::size_t index, int bpc) {
+    return bpc == 16 ? unsigned(row[index * 2]) << 8 | row[index * 2 + 1] : sampleAt(row, index, bpc);
+}
+
 }  // namespace
 
 ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
@@ -121,7 +140,9 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     const std::size_t pixels = std::size_t(w) * std::size_t(h);
     pixelsLeft -= pixels;
     paint.rgb.resize(pixels * 3);
-    if (mask) paint.alpha.resize(pixels);
+    unsigned keyLo[kMaxComponents], keyHi[kMaxComponents];
+    const bool keyed = !mask && colourKey(file, d, comps, keyLo, keyHi);
+    if (mask || keyed) paint.alpha.resize(pixels);
     const uint8_t fr = uint8_t(fill >> 16), fg = uint8_t(fill >> 8), fb = uint8_t(fill);
 
     // Indexed and one-component images go through a table of every possible sample.
@@ -146,6 +167,14 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
                 paint.alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = painted ? 255 : 0;
                 continue;
             }
+            if (keyed) {
+                bool inKey = true;
+                for (int i = 0; i < comps && inKey; ++i) {
+                    const unsigned v = rawSampleAt(row, std::size_t(x) * comps + i, bpc);
+                    inKey = v >= keyLo[i] && v <= keyHi[i];
+                }
+                paint.alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = inKey ? 0 : 255;
+            }
             uint32_t rgb;
             if (!table.empty()) {
                 rgb = table[sampleAt(row, std::size_t(x), bpc)];
@@ -159,6 +188,8 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
             out[0] = uint8_t(rgb >> 16); out[1] = uint8_t(rgb >> 8); out[2] = uint8_t(rgb);
         }
     }
+    if (keyed && std::all_of(paint.alpha.begin(), paint.alpha.end(), [](uint8_t a) { return a == 255; }))
+        paint.alpha.clear();  // no sample in the key: opaque
     return paint;
 }
 
