@@ -18,6 +18,17 @@ constexpr int kMaxComponents = 32;
 // Undecoded sample bytes one image may need: wide sample formats of an allowed pixel count
 // would otherwise ask for half a gigabyte.
 constexpr uint64_t kMaxImageDataBytes = 64u << 20;
+// Samples an image may have and still be drawn, averaged down to kMaxImagePixels: an A4 page
+// scanned at 600 dpi (35 M) fits; the work is one pass over the samples.
+constexpr uint64_t kMaxSourcePixels = 64u << 20;
+
+// The smallest whole factor that brings a width x height image within kMaxImagePixels when
+// each factor x factor block of samples becomes one pixel.
+int64_t reductionFor(int64_t w, int64_t h) {
+    int64_t f = 1;
+    while (uint64_t((w + f - 1) / f) * uint64_t((h + f - 1) / f) > kMaxImagePixels) ++f;
+    return f;
+}
 
 // The byte that stands for rows missing from the decoded data: white for CCITT images (whose
 // filter gives 1 for white unless BlackIs1), zero samples otherwise.
@@ -81,11 +92,14 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
         paintCodedImage(file, image, filter == "JPXDecode", colourSpaces, pixelsLeft, warn, paint);
         return paint;
     }
-    if (uint64_t(w) * uint64_t(h) > kMaxImagePixels) {
+    if (uint64_t(w) * uint64_t(h) > kMaxSourcePixels) {
         warn("image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels shown as a box");
         return paint;
     }
-    if (uint64_t(w) * uint64_t(h) > pixelsLeft) {
+    // Larger images are averaged down by a whole factor as they are unpacked.
+    const int64_t factor = reductionFor(w, h);
+    const int64_t ow = (w + factor - 1) / factor, oh = (h + factor - 1) / factor;
+    if (uint64_t(ow) * uint64_t(oh) > pixelsLeft) {
         warn("page's image budget spent: image of " + std::to_string(w) + "x" + std::to_string(h) +
              " pixels shown as a box");
         return paint;
@@ -113,7 +127,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     bool complete = true;
     std::string data;
     if (jbig2) {
-        data = jbig2Samples(file, image, w, h, std::min(kMaxImagePixels, pixelsLeft), warn);
+        data = jbig2Samples(file, image, w, h, kMaxSourcePixels, warn);
         complete = !data.empty();
     } else if (filter == "CCITTFaxDecode" || filter == "CCF") {
         // Fax data can code far more rows than the image has (one bit can be a row): only the
@@ -137,8 +151,10 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     float dmin[kMaxComponents], dmax[kMaxComponents];
     decodeRanges(file, d, cs, maxSample, dmin, dmax);
 
-    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    const std::size_t pixels = std::size_t(ow) * std::size_t(oh);
     pixelsLeft -= pixels;
+    paint.width = int(ow);
+    paint.height = int(oh);
     paint.rgb.resize(pixels * 3);
     unsigned keyLo[kMaxComponents], keyHi[kMaxComponents];
     const bool keyed = !mask && colourKey(file, d, comps, keyLo, keyHi);
@@ -154,26 +170,50 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
             table[s] = toRgb(cs, &v, 1);
         }
     }
+    // Per output pixel of the row being reduced: red, green, blue weighted by opacity, opacity,
+    // samples; a block's colour is that of its shown samples, its opacity their share.
+    std::vector<uint32_t> sums(factor > 1 ? std::size_t(ow) * 5 : 0);
+    const auto put = [&](int64_t x, int64_t y, uint32_t rgb, uint8_t a) {
+        if (factor == 1) {
+            uint8_t* out = paint.rgb.data() + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3;
+            out[0] = uint8_t(rgb >> 16); out[1] = uint8_t(rgb >> 8); out[2] = uint8_t(rgb);
+            if (!paint.alpha.empty()) paint.alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = a;
+            return;
+        }
+        uint32_t* s = &sums[std::size_t(x / factor) * 5];
+        s[0] += (rgb >> 16 & 0xFF) * a; s[1] += (rgb >> 8 & 0xFF) * a; s[2] += (rgb & 0xFF) * a;
+        s[3] += a; s[4] += 1;
+    };
+    const auto flush = [&](int64_t oy) {
+        for (int64_t ox = 0; ox < ow; ++ox) {
+            uint32_t* s = &sums[std::size_t(ox) * 5];
+            uint8_t* out = paint.rgb.data() + (std::size_t(oy) * std::size_t(ow) + std::size_t(ox)) * 3;
+            for (int k = 0; k < 3; ++k) out[k] = s[3] ? uint8_t((s[k] + s[3] / 2) / s[3]) : 0;
+            if (!paint.alpha.empty())
+                paint.alpha[std::size_t(oy) * std::size_t(ow) + std::size_t(ox)] = uint8_t((s[3] + s[4] / 2) / s[4]);
+            std::fill(s, s + 5, 0u);
+        }
+    };
+    const uint32_t fillRgb = uint32_t(fr) << 16 | uint32_t(fg) << 8 | fb;
     const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
     float c[kMaxComponents];
     for (int64_t y = 0; y < h; ++y) {
         const uint8_t* row = bytes + std::size_t(y) * rowBytes;
-        uint8_t* out = paint.rgb.data() + std::size_t(y) * std::size_t(w) * 3;
-        for (int64_t x = 0; x < w; ++x, out += 3) {
+        for (int64_t x = 0; x < w; ++x) {
             if (mask) {
                 unsigned s = sampleAt(row, std::size_t(x), 1);
                 bool painted = (dmin[0] < dmax[0]) ? s == 0 : s == 1;
-                out[0] = fr; out[1] = fg; out[2] = fb;
-                paint.alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = painted ? 255 : 0;
+                put(x, y, fillRgb, painted ? 255 : 0);
                 continue;
             }
+            uint8_t a = 255;
             if (keyed) {
                 bool inKey = true;
                 for (int i = 0; i < comps && inKey; ++i) {
                     const unsigned v = rawSampleAt(row, std::size_t(x) * comps + i, bpc);
                     inKey = v >= keyLo[i] && v <= keyHi[i];
                 }
-                paint.alpha[std::size_t(y) * std::size_t(w) + std::size_t(x)] = inKey ? 0 : 255;
+                a = inKey ? 0 : 255;
             }
             uint32_t rgb;
             if (!table.empty()) {
@@ -185,8 +225,9 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
                 }
                 rgb = toRgb(cs, c, comps);
             }
-            out[0] = uint8_t(rgb >> 16); out[1] = uint8_t(rgb >> 8); out[2] = uint8_t(rgb);
+            put(x, y, rgb, a);
         }
+        if (factor > 1 && (y % factor == factor - 1 || y == h - 1)) flush(y / factor);
     }
     if (keyed && std::all_of(paint.alpha.begin(), paint.alpha.end(), [](uint8_t a) { return a == 255; }))
         paint.alpha.clear();  // no sample in the key: opaque

@@ -164,6 +164,68 @@ TEST(ContentDraw, AbsurdImageSizesGiveAPlaceholder) {
     }
 }
 
+// RunLength-coded bytes (runs of one byte, 128 at most each): keeps large test images small.
+std::string runLength(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t n = 1;
+        while (i + n < bytes.size() && n < 128 && bytes[i + n] == bytes[i]) ++n;
+        out += char(257 - n);
+        out += bytes[i];
+        i += n;
+    }
+    return out + '\x80';
+}
+
+TEST(ContentDraw, ImagesPastThePixelCapAreAveragedDown) {
+    // 8200 x 1024 one-bit samples (past the 8 M pixel cap: halved each way). Each row: eight
+    // samples alternating white and black, 4096 black, then white.
+    constexpr int kW = 8200, kH = 1024;
+    std::string row = std::string(1, '\xAA') + std::string(512, '\x00');
+    row += std::string((kW + 7) / 8 - row.size(), '\xFF');
+    std::string data;
+    for (int y = 0; y < kH; ++y) data += row;
+    const std::string size = "/Width " + std::to_string(kW) + " /Height " + std::to_string(kH);
+    struct Case {
+        const char* what;
+        std::string dict;
+        int grey, black, white;  // red of pixels 0 and 4 and 2100, or their opacity for the mask
+        bool mask;
+    } cases[] = {
+        {"grey image", size + " /ColorSpace /DeviceGray /BitsPerComponent 1", 128, 0, 255, false},
+        {"stencil mask: the painted share becomes opacity", size + " /ImageMask true", 128, 255, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = drawContent("1 0 0 rg /Big Do", "<< /XObject << /Big 1 0 R >> >>",
+                             {stream("/Subtype /Image " + c.dict + " /Filter /RunLengthDecode", runLength(data))});
+        ASSERT_EQ(d->rec.images.size(), 1u);
+        const pdf::ImagePaint& im = d->rec.images[0];
+        ASSERT_EQ(im.width, kW / 2);
+        ASSERT_EQ(im.height, kH / 2);
+        ASSERT_EQ(im.rgb.size(), std::size_t(kW / 2) * (kH / 2) * 3);
+        const std::size_t last = std::size_t(kH / 2 - 1) * (kW / 2);  // the last row's first pixel
+        if (c.mask) {
+            ASSERT_EQ(im.alpha.size(), std::size_t(kW / 2) * (kH / 2));
+            for (std::size_t at : {std::size_t(0), std::size_t(3), last}) EXPECT_NEAR(im.alpha[at], c.grey, 1) << at;
+            EXPECT_EQ(im.alpha[4], c.black);
+            EXPECT_EQ(im.alpha[2100], c.white);
+            EXPECT_EQ(im.rgb[0], 255);  // the fill colour
+        } else {
+            EXPECT_TRUE(im.alpha.empty());
+            for (std::size_t at : {std::size_t(0), std::size_t(3), last}) EXPECT_NEAR(im.rgb[at * 3], c.grey, 1) << at;
+            EXPECT_EQ(im.rgb[4 * 3], c.black);
+            EXPECT_EQ(im.rgb[2100 * 3], c.white);
+        }
+    }
+    // Past what can be averaged down in one pass: a box.
+    auto d = drawContent("/Big Do", "<< /XObject << /Big 1 0 R >> >>",
+                         {stream("/Subtype /Image /Width 9000 /Height 8000 /ColorSpace /DeviceGray /BitsPerComponent 1",
+                                 "")});
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    EXPECT_TRUE(d->rec.images[0].rgb.empty());
+}
+
 // A page that draws a picture again and again decodes pixels up to the page's budget, then
 // shows boxes; the next drawing of the page has the whole budget again.
 // (Drawing keeps no warnings: the view draws a page many times.)
