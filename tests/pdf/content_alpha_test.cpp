@@ -145,8 +145,11 @@ TEST(ContentAlpha, BlendModesFromExtGState) {
         {"/Multiply", pdf::BlendMode::Multiply},
         {"/Exclusion", pdf::BlendMode::Exclusion},
         {"/Compatible", pdf::BlendMode::Normal},
-        {"[/Hue /Screen /Darken]", pdf::BlendMode::Screen},  // the first separable one
-        {"/Luminosity", pdf::BlendMode::Normal},             // non-separable: drawn normal
+        {"[/NoSuchMode /Screen /Darken]", pdf::BlendMode::Screen},  // the first known one
+        {"[/Hue /Screen]", pdf::BlendMode::Hue},
+        {"/Saturation", pdf::BlendMode::Saturation},
+        {"/Color", pdf::BlendMode::Color},
+        {"/Luminosity", pdf::BlendMode::Luminosity},
         {"/NoSuchMode", pdf::BlendMode::Normal},
         {"5", pdf::BlendMode::Normal},
     };
