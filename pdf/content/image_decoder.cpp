@@ -72,7 +72,7 @@ unsigned rawSampleAt(const uint8_t* row, std::size_t index, int bpc) {
 
 ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
                        const Matrix& ctm, uint64_t& pixelsLeft,
-                       const std::function<void(const std::string&)>& warn) {
+                       const std::function<void(const std::string&)>& warn, const DrawOptions& options) {
     ImagePaint paint;
     paint.m[0] = float(ctm.a); paint.m[1] = float(ctm.b); paint.m[2] = float(ctm.c);
     paint.m[3] = float(ctm.d); paint.m[4] = float(ctm.e); paint.m[5] = float(ctm.f);
@@ -89,7 +89,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
 
     std::string filter = lastFilter(file, d);
     if (filter == "DCTDecode" || filter == "DCT" || filter == "JPXDecode") {
-        paintCodedImage(file, image, filter == "JPXDecode", colourSpaces, pixelsLeft, warn, paint);
+        paintCodedImage(file, image, filter == "JPXDecode", colourSpaces, pixelsLeft, warn, paint, options);
         return paint;
     }
     if (uint64_t(w) * uint64_t(h) > kMaxSourcePixels) {

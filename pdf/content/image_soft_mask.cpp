@@ -41,7 +41,7 @@ void takeAlpha(ImagePaint& paint, const std::vector<uint8_t>& from, std::size_t 
 }  // namespace
 
 void applySoftMask(PdfFile& file, const Dict& image, const Matrix& ctm, ImagePaint& paint, uint64_t& pixelsLeft,
-                   const std::function<void(const std::string&)>& warn) {
+                   const std::function<void(const std::string&)>& warn, const DrawOptions& options) {
     Object mask = file.get(image, "SMask");
     // Without a soft mask, a stencil mask image as /Mask says where the image shows (explicit
     // masking); a soft mask, when there is one, wins.
@@ -57,7 +57,7 @@ void applySoftMask(PdfFile& file, const Dict& image, const Matrix& ctm, ImagePai
     if (explicitMask) {
         // Decoded as the stencil mask it is (the fill colour does not matter): its alpha says
         // where the image is painted.
-        ImagePaint m = decodeImage(file, mask, nullptr, 0, ctm, pixelsLeft, warn);
+        ImagePaint m = decodeImage(file, mask, nullptr, 0, ctm, pixelsLeft, warn, options);
         const std::size_t maskPixels = std::size_t(m.width) * std::size_t(m.height);
         if (m.width <= 0 || m.height <= 0 || m.alpha.size() < maskPixels) {
             warn("mask of an image cannot be decoded; drawn unmasked");
@@ -75,7 +75,7 @@ void applySoftMask(PdfFile& file, const Dict& image, const Matrix& ctm, ImagePai
         return;
     }
     // The mask is a DeviceGray image of its own: its decoded grey is the opacity.
-    ImagePaint m = decodeImage(file, mask, nullptr, 0, ctm, pixelsLeft, warn);
+    ImagePaint m = decodeImage(file, mask, nullptr, 0, ctm, pixelsLeft, warn, options);
     if (m.rgb.empty() || m.width <= 0 || m.height <= 0 ||
         m.rgb.size() < std::size_t(m.width) * std::size_t(m.height) * 3) {
         warn("soft mask of an image cannot be decoded; drawn opaque");
@@ -86,9 +86,9 @@ void applySoftMask(PdfFile& file, const Dict& image, const Matrix& ctm, ImagePai
 
 ImagePaint decodeMaskedImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
                              const Matrix& ctm, uint64_t& pixelsLeft,
-                             const std::function<void(const std::string&)>& warn) {
-    ImagePaint paint = decodeImage(file, image, colourSpaces, fill, ctm, pixelsLeft, warn);
-    applySoftMask(file, image.dict(), ctm, paint, pixelsLeft, warn);
+                             const std::function<void(const std::string&)>& warn, const DrawOptions& options) {
+    ImagePaint paint = decodeImage(file, image, colourSpaces, fill, ctm, pixelsLeft, warn, options);
+    applySoftMask(file, image.dict(), ctm, paint, pixelsLeft, warn, options);
     return paint;
 }
 

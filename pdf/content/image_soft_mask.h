@@ -19,12 +19,12 @@ namespace content {
 // or a placeholder, or when the mask cannot be decoded (then with a warning: the image is
 // drawn opaque). The mask's pixels are taken from `pixelsLeft` like any image's.
 void applySoftMask(PdfFile& file, const Dict& image, const Matrix& ctm, ImagePaint& paint, uint64_t& pixelsLeft,
-                   const std::function<void(const std::string&)>& warn);
+                   const std::function<void(const std::string&)>& warn, const DrawOptions& options = {});
 
 // decodeImage, then the image's own /SMask into its alpha: what the drawing pass decodes with.
 ImagePaint decodeMaskedImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
                              const Matrix& ctm, uint64_t& pixelsLeft,
-                             const std::function<void(const std::string&)>& warn);
+                             const std::function<void(const std::string&)>& warn, const DrawOptions& options = {});
 
 }  // namespace content
 }  // namespace pdf

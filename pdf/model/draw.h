@@ -52,6 +52,13 @@ struct ImagePaint {
     uint64_t source = 0;         // the image object (number << 16 | generation), for caches; 0 = inline
 };
 
+// How finely a page is drawn. pixelsPerPoint > 0 (a thumbnail, say): JPEG and JPEG 2000 images
+// are decoded at a reduced resolution, halved while they keep at least as many samples each way
+// as the device pixels they cover at that scale; 0: at their stored size.
+struct DrawOptions {
+    float pixelsPerPoint = 0;
+};
+
 // A transparency group (a form XObject with /Group << /S /Transparency >>): what its content
 // paints is laid over the page as one, at `alpha` under `blend`; inside, paints start from
 // alpha 1 and Normal again.

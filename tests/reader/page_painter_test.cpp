@@ -150,6 +150,28 @@ TEST(Painter, ImagesAveragedDownAndCoveringTheirPixels) {
     });
 }
 
+// A thumbnail's drawing decodes a JPEG 2000 image no finer than it shows it; the view's whole.
+TEST(Painter, SmallDrawingsDecodeCodedImagesReduced) {
+    reader::LoadError error;
+    auto doc = reader::LoadedDocument::open(readertest::fixture("resample.pdf"), error);
+    ASSERT_TRUE(doc);
+    const auto jpx = [](const reader::PageDrawing& d) -> const pdf::ImagePaint* {
+        for (const pdf::ImagePaint& im : d.images)
+            if (im.filter == "JPXDecode") return &im;
+        return nullptr;
+    };
+    const pdf::ImagePaint* whole = jpx(doc->drawing(0));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width, 16);
+    const auto small = doc->reducedDrawing(0, 0.125f);  // 64 pt: 8 pixels a side
+    const pdf::ImagePaint* reduced = jpx(*small);
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(reduced->width, 8);
+    EXPECT_EQ(reduced->height, 8);
+    ASSERT_EQ(reduced->rgb.size(), 8u * 8 * 3);
+    EXPECT_EQ(reduced->rgb[0], 255);  // the red quadrant, top left
+}
+
 TEST(Painter, ConstantAlphaSoftMasksBlendModesGroupsAndMasks) {
     PageBitmap page("alpha.pdf");
     ASSERT_TRUE(page.ok());
