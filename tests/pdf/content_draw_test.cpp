@@ -121,9 +121,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x01\x02\x03", {1, 2, 3}},
         PixelCase{"RowsPaddedToBytes", "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 4",
                   "\xF0\x0F", {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}},
+        PixelCase{"LabImageSpansItsRanges", "/Width 2 /Height 1 /BitsPerComponent 8 "
+                  "/ColorSpace [/Lab << /WhitePoint [0.9505 1 1.089] /Range [-128 127 -128 127] >>]",
+                  std::string("\xFF\x80\x80\x00\x80\x80", 6), {255, 255, 255, 0, 0, 0}},
+        PixelCase{"SeparationImageThroughItsTintTransform", "/Width 2 /Height 1 /BitsPerComponent 8 "
+                  "/ColorSpace [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
+                  "/C1 [0 1 1 0] /N 1 >>]", "\xFF\x00", {255, 0, 0, 255, 255, 255}},
         PixelCase{"ShortDataIsPadded", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80",
                   {0x80, 0x80, 0x80, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Colours given in Separation, DeviceN and Lab spaces, as fills show them.
+TEST(ContentDraw, SpotAndLabColours) {
+    const std::string spaces =
+        "<< /ColorSpace << "
+        "/Sep [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>] "
+        "/Two [/DeviceN [/A /B] /DeviceRGB 1 0 R] "
+        "/Bad [/Separation /Spot /DeviceRGB 7] "
+        "/Lab [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> >>";
+    const std::string twoInks = stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ 0 3 1 roll }");
+    struct Case {
+        const char* ops;
+        uint32_t colour;
+        int margin;
+        const char* what;
+    } cases[] = {
+        {"/Sep cs 1 scn", 0xFF0000, 0, "full tint: the alternate's magenta and yellow"},
+        {"/Sep cs 0.5 scn", 0xFF8080, 1, "half tint"},
+        {"/Sep cs", 0xFF0000, 0, "a tint space starts at full tint"},
+        {"/Two cs 0.5 1 scn", 0x0080FF, 1, "two inks through a calculator function"},
+        {"/Bad cs 1 scn", 0x000000, 0, "no usable tint transform: a grey of the strongest tint"},
+        {"/Lab cs 53.24 80.09 67.2 scn", 0xFF0000, 2, "Lab of the screen's red"},
+        {"/Lab cs 50 0 0 scn", 0x777777, 1, "mid lightness: mid grey on the sRGB curve"},
+        {"/Lab cs 100 0 0 scn", 0xFFFFFF, 0, "the white point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = drawContent(std::string(c.ops) + " 0 0 5 5 re f", spaces, {twoInks});
+        ASSERT_EQ(d->rec.paths.size(), 1u);
+        const uint32_t got = d->rec.paths[0].fillColor;
+        for (int shift = 0; shift <= 16; shift += 8)
+            EXPECT_NEAR(int(got >> shift & 0xFF), int(c.colour >> shift & 0xFF), c.margin) << std::hex << got;
+    }
+}
 
 TEST(ContentDraw, StencilMaskPaintsTheFillColour) {
     auto d = drawContent("1 0 0 rg /M Do", "<< /XObject << /M 1 0 R >> >>",
