@@ -180,9 +180,9 @@ uint32_t toRgb(const ColourSpace& cs, const float* comps, int n) {
     if (cs.kind == ColourSpace::Indexed) {
         int index = n > 0 ? static_cast<int>(comps[0] + 0.5f) : 0;
         index = std::clamp(index, 0, cs.hival);
-        float base[4] = {0, 0, 0, 0};
+        float base[kMaxFunctionOutputs] = {};  // a DeviceN base may take that many inks
         const std::string* table = cs.lookup.get();
-        for (int i = 0; i < cs.baseComps && i < 4; ++i) {
+        for (int i = 0; i < cs.baseComps && i < kMaxFunctionOutputs; ++i) {
             std::size_t at = static_cast<std::size_t>(index) * cs.baseComps + i;
             base[i] = table && at < table->size() ? static_cast<uint8_t>((*table)[at]) / 255.0f : 0.0f;
         }
@@ -193,7 +193,7 @@ uint32_t toRgb(const ColourSpace& cs, const float* comps, int n) {
             base[1] = r[0] + base[1] * (r[1] - r[0]);
             base[2] = r[2] + base[2] * (r[3] - r[2]);
         }
-        if (cs.alternate) return toRgb(*cs.alternate, base, cs.baseComps);
+        if (cs.alternate) return toRgb(*cs.alternate, base, std::min(cs.baseComps, kMaxFunctionOutputs));
         return fromKind(cs.base, base, cs.baseComps);
     }
     if (cs.kind == ColourSpace::Lab) {

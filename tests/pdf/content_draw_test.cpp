@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"SeparationImageThroughItsTintTransform", "/Width 2 /Height 1 /BitsPerComponent 8 "
                   "/ColorSpace [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
                   "/C1 [0 1 1 0] /N 1 >>]", "\xFF\x00", {255, 0, 0, 255, 255, 255}},
+        PixelCase{"IndexedOverASpotColour", "/Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace [/Indexed "
+                  "[/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>] "
+                  "1 <00FF>]", std::string("\x00\x01", 2), {255, 255, 255, 255, 0, 0}},
         PixelCase{"ShortDataIsPadded", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80",
                   {0x80, 0x80, 0x80, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
