@@ -147,6 +147,14 @@ TEST(Painter, ImagesAveragedDownAndCoveringTheirPixels) {
         {122.5f, 411, RGB(255, 255, 255), "the pixel right of the image"},
         {110, 423.5f, RGB(255, 255, 255), "the pixel above the image"},
         {110, 399.5f, RGB(255, 255, 255), "the pixel below the image"},
+        {340, 305, RGB(255, 0, 0), "turned a quarter left: the first sample below"},
+        {340, 315, RGB(0, 0, 255), "turned a quarter left: the second above it"},
+        {328, 310, RGB(255, 255, 255), "turned a quarter left: nothing past its side"},
+        {440, 305, RGB(255, 128, 128), "turned, at alpha 0.5: the first sample"},
+        {440, 315, RGB(128, 128, 255), "turned, at alpha 0.5: the second"},
+        {395, 210, RGB(255, 0, 0), "mirrored: the first sample on the right"},
+        {385, 210, RGB(0, 0, 255), "mirrored: the second on the left"},
+        {402, 210, RGB(255, 255, 255), "mirrored: nothing right of it"},
     });
 }
 
