@@ -1,6 +1,7 @@
 #include "content/image_decoder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/coded_image.h"
 #include "content/colour_space.h"
@@ -22,11 +23,22 @@ constexpr uint64_t kMaxImageDataBytes = 64u << 20;
 // scanned at 600 dpi (35 M) fits; the work is one pass over the samples.
 constexpr uint64_t kMaxSourcePixels = 64u << 20;
 
-// The smallest whole factor that brings a width x height image within kMaxImagePixels when
-// each factor x factor block of samples becomes one pixel.
-int64_t reductionFor(int64_t w, int64_t h) {
+// Whole factors past this are not asked for a small drawing: a thumbnail's images need no less
+// than 1/64 of their samples each way, and each output pixel then sums 4096 samples at most.
+constexpr int64_t kMaxDetailFactor = 64;
+
+// The whole factor by which a width x height image is averaged down as it is unpacked (each
+// factor x factor block of samples becomes one pixel): the smallest that brings it within
+// kMaxImagePixels, or for a small drawing (DrawOptions) the largest that keeps a pixel for
+// every device pixel it covers, if that is larger.
+int64_t reductionFactor(int64_t w, int64_t h, const float* m, const DrawOptions& options) {
     int64_t f = 1;
     while (uint64_t((w + f - 1) / f) * uint64_t((h + f - 1) / f) > kMaxImagePixels) ++f;
+    if (!(options.pixelsPerPoint > 0)) return f;
+    const double across = std::ceil(std::hypot(double(m[0]), double(m[1])) * options.pixelsPerPoint);
+    const double down = std::ceil(std::hypot(double(m[2]), double(m[3])) * options.pixelsPerPoint);
+    if (!std::isfinite(across) || !std::isfinite(down)) return f;
+    while (f < kMaxDetailFactor && double((w + f) / (f + 1)) >= across && double((h + f) / (f + 1)) >= down) ++f;
     return f;
 }
 
@@ -96,8 +108,8 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
         warn("image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels shown as a box");
         return paint;
     }
-    // Larger images are averaged down by a whole factor as they are unpacked.
-    const int64_t factor = reductionFor(w, h);
+    // Larger images, and images of a small drawing, are averaged down as they are unpacked.
+    const int64_t factor = reductionFactor(w, h, paint.m, options);
     const int64_t ow = (w + factor - 1) / factor, oh = (h + factor - 1) / factor;
     if (uint64_t(ow) * uint64_t(oh) > pixelsLeft) {
         warn("page's image budget spent: image of " + std::to_string(w) + "x" + std::to_string(h) +

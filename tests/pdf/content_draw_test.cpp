@@ -269,6 +269,47 @@ TEST(ContentDraw, ImagesPastThePixelCapAreAveragedDown) {
     EXPECT_TRUE(d->rec.images[0].rgb.empty());
 }
 
+// A small drawing (a thumbnail: DrawOptions::pixelsPerPoint) averages images down to about the
+// pixels they cover, by a whole factor that keeps at least one pixel per device pixel.
+TEST(ContentDraw, SmallDrawingsAverageImagesDown) {
+    // 64 x 64 grey samples: black on the left half, white on the right.
+    std::string row = std::string(32, '\x00') + std::string(32, '\xFF'), data;
+    for (int y = 0; y < 64; ++y) data += row;
+    struct Case {
+        float side, pixelsPerPoint;
+        int width;
+        const char* what;
+    } cases[] = {
+        {8, 0, 64, "the view's own drawing: every sample"},
+        {8, 1, 8, "8 pixels a side: blocks of 8"},
+        {10, 1, 10, "10 pixels a side: blocks of 7, the last one short"},
+        {64, 1, 64, "as many pixels as samples: kept"},
+        {0.01f, 1, 1, "a speck: as far as the largest factor goes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string side = std::to_string(c.side);
+        auto opened = pdf::Document::openMemory(pdftest::simpleDocument(
+            {PageSpec{"q " + side + " 0 0 " + side + " 0 0 cm /Im Do Q", ""}}, "<< /XObject << /Im 1 0 R >> >>",
+            "[0 0 200 100]",
+            {stream("/Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray /BitsPerComponent 8", data)}));
+        ASSERT_TRUE(opened) << opened.detail;
+        pdftest::DrawRecorder rec;
+        pdf::DrawOptions options;
+        options.pixelsPerPoint = c.pixelsPerPoint;
+        opened.value->drawPage(0, rec, options);
+        ASSERT_EQ(rec.images.size(), 1u);
+        const pdf::ImagePaint& im = rec.images[0];
+        EXPECT_EQ(im.width, c.width);
+        EXPECT_EQ(im.height, c.width);
+        ASSERT_EQ(im.rgb.size(), std::size_t(im.width) * im.height * 3);
+        if (c.width >= 8) {
+            EXPECT_EQ(im.rgb[0], 0);                              // a block of the black half
+            EXPECT_EQ(im.rgb[(std::size_t(im.width) - 1) * 3], 255);  // of the white half
+        }
+    }
+}
+
 // A page that draws a picture again and again decodes pixels up to the page's budget, then
 // shows boxes; the next drawing of the page has the whole budget again.
 // (Drawing keeps no warnings: the view draws a page many times.)
