@@ -98,6 +98,7 @@ ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpa
     }
     paint.width = static_cast<int>(std::min<int64_t>(w, INT32_MAX));
     paint.height = static_cast<int>(std::min<int64_t>(h, INT32_MAX));
+    paint.interpolate = file.get(d, "Interpolate").boolean();
 
     std::string filter = lastFilter(file, d);
     if (filter == "DCTDecode" || filter == "DCT" || filter == "JPXDecode") {

@@ -50,6 +50,7 @@ struct ImagePaint {
     std::string filter;          // e.g. "DCTDecode" when the raw data is a JPEG the platform can decode
     std::string encoded;         // the raw JPEG bytes when filter == "DCTDecode"
     uint64_t source = 0;         // the image object (number << 16 | generation), for caches; 0 = inline
+    bool interpolate = false;    // /Interpolate: smoothed, not repeated, where drawn larger than its samples
 };
 
 // How finely a page is drawn. pixelsPerPoint > 0 (a thumbnail, say): JPEG and JPEG 2000 images

@@ -99,6 +99,62 @@ ScreenImage reducedImage(const ScreenImage& in, int width, int height) {
     return out;
 }
 
+ScreenImage enlargedImage(const ScreenImage& in, int width, int height) {
+    ScreenImage out;
+    if (in.width <= 0 || in.height <= 0) return out;
+    width = std::max(width, in.width);
+    height = std::max(height, in.height);
+    const std::size_t inStride = strideOf(in.width), outStride = strideOf(width);
+    const bool stencil = !in.andMask.empty();
+    const bool soft = in.alpha.size() >= std::size_t(in.width) * in.height;
+    // Opacity of input sample (x, y), 0..1.
+    const auto opacity = [&](int x, int y) -> float {
+        if (stencil) return in.andMask[std::size_t(y) * inStride + std::size_t(x) * 3] ? 0.0f : 1.0f;
+        return soft ? in.alpha[std::size_t(y) * in.width + x] / 255.0f : 1.0f;
+    };
+    // Where output index i's centre falls between input sample centres: the lower sample and
+    // the weight of the next.
+    const auto between = [](int i, int to, int from, int& lower, float& t) {
+        const double at = std::clamp((i + 0.5) * from / to - 0.5, 0.0, double(from - 1));
+        lower = std::min(int(at), from - 1);
+        t = float(at - lower);
+    };
+    out.width = width;
+    out.height = height;
+    out.bgr.assign(outStride * height, 0);
+    std::vector<unsigned char> alpha(std::size_t(width) * height);
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        int y0;
+        float ty;
+        between(y, height, in.height, y0, ty);
+        const int y1 = std::min(y0 + 1, in.height - 1);
+        unsigned char* d = &out.bgr[std::size_t(y) * outStride];
+        for (int x = 0; x < width; ++x, d += 3) {
+            int x0;
+            float tx;
+            between(x, width, in.width, x0, tx);
+            const int x1 = std::min(x0 + 1, in.width - 1);
+            const int xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+            const float w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+            float acc[3] = {0, 0, 0}, a = 0;
+            for (int k = 0; k < 4; ++k) {
+                const float o = opacity(xs[k], ys[k]) * w[k];
+                const unsigned char* s = &in.bgr[std::size_t(ys[k]) * inStride + std::size_t(xs[k]) * 3];
+                for (int c = 0; c < 3; ++c) acc[c] += s[c] * o;
+                a += o;
+            }
+            const unsigned char ab = (unsigned char)std::lround(std::clamp(a, 0.0f, 1.0f) * 255);
+            alpha[std::size_t(y) * width + x] = ab;
+            opaque = opaque && ab == 255;
+            if (a > 0)
+                for (int c = 0; c < 3; ++c) d[c] = (unsigned char)std::lround(std::clamp(acc[c] / a, 0.0f, 255.0f));
+        }
+    }
+    if (!opaque) out.alpha = std::move(alpha);
+    return out;
+}
+
 SnappedRect snapToPixels(double x0, double y0, double x1, double y1) {
     const auto axis = [](double from, double to, int& at, int& extent) {
         const int lo = int(std::floor(std::min(from, to) + kEdgeSlack));

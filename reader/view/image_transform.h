@@ -40,6 +40,12 @@ bool drawTransformed(const ScreenImage& image, const DeviceMatrix& m, const Pixe
 // `alpha` set, `andMask` empty); an output that comes out opaque everywhere has no `alpha`.
 ScreenImage reducedImage(const ScreenImage& in, int width, int height);
 
+// `in` resampled to width x height (each at least the input's) by bilinear interpolation
+// between sample centres, as an image asking for /Interpolate is drawn when enlarged. Colours
+// are weighted by opacity; a stencil mask's edges become partial opacity (`alpha` set,
+// `andMask` empty).
+ScreenImage enlargedImage(const ScreenImage& in, int width, int height);
+
 // The pixel rectangle an image drawn from device point (x0, y0) to (x1, y1) covers: every pixel
 // its area touches, as for a fill. `x`, `y` is the corner the image's first sample goes to and
 // `w`, `h` are signed: negative where the image runs right to left or bottom to top.

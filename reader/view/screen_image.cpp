@@ -222,16 +222,28 @@ std::shared_ptr<const ScreenImage> drawnImage(const pdf::ImagePaint& image,
                                               const std::shared_ptr<const ScreenImage>& bitmap, bool transposed,
                                               int width, int height, ImageCache& cache) {
     if (!bitmap) return nullptr;
-    width = std::min(std::max(width, 1), bitmap->width);
-    height = std::min(std::max(height, 1), bitmap->height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // Enlarged only for an image that asks to be smoothed, and only to a size worth keeping;
+    // otherwise GDI repeats its samples.
+    const bool smooth = image.interpolate && (width > bitmap->width || height > bitmap->height) &&
+                        (long long)width * height <= kMaxSmoothedPixels;
+    if (!smooth) {
+        width = std::min(width, bitmap->width);
+        height = std::min(height, bitmap->height);
+    }
     if (width == bitmap->width && height == bitmap->height) return bitmap;
     ImageKey key = imageKey(image);
     key.transposed = transposed;
-    key.reducedWidth = width;
-    key.reducedHeight = height;
+    key.drawnWidth = width;
+    key.drawnHeight = height;
     if (key.source != 0)
         if (auto hit = cache.find(key)) return hit;
-    return cache.insert(key, reducedImage(*bitmap, width, height));
+    if (!smooth) return cache.insert(key, reducedImage(*bitmap, width, height));
+    // Averaged down along an axis drawn smaller first, then smoothed up along the others.
+    const int fewer = std::min(width, bitmap->width), lower = std::min(height, bitmap->height);
+    if (fewer == bitmap->width && lower == bitmap->height) return cache.insert(key, enlargedImage(*bitmap, width, height));
+    return cache.insert(key, enlargedImage(reducedImage(*bitmap, fewer, lower), width, height));
 }
 
 }  // namespace reader

@@ -168,6 +168,18 @@ TEST(ContentDraw, SpotAndLabColours) {
     }
 }
 
+TEST(ContentDraw, InterpolateFlagReachesTheView) {
+    auto d = drawContent("/A Do /B Do BI /W 1 /H 1 /CS /G /BPC 8 /I true ID \x80 EI",
+                         "<< /XObject << /A 1 0 R /B 2 0 R >> >>",
+                         {stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                                 "/Interpolate true", "\x80"),
+                          stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80")});
+    ASSERT_EQ(d->rec.images.size(), 3u);
+    EXPECT_TRUE(d->rec.images[0].interpolate);
+    EXPECT_FALSE(d->rec.images[1].interpolate);
+    EXPECT_TRUE(d->rec.images[2].interpolate);  // inline, as /I
+}
+
 TEST(ContentDraw, StencilMaskPaintsTheFillColour) {
     auto d = drawContent("1 0 0 rg /M Do", "<< /XObject << /M 1 0 R >> >>",
                   {stream("/Subtype /Image /Width 8 /Height 1 /ImageMask true", "\x0F")});

@@ -85,6 +85,34 @@ TEST(ImageTransform, ReducedOpacityWeighsTheColours) {
     EXPECT_EQ(out.bgr[1], 200);
 }
 
+TEST(ImageTransform, EnlargedImagesInterpolateBetweenSampleCentres) {
+    // Two samples over four pixels: centres of output pixels at -0.25, 0.25, 0.75 and 1.25
+    // samples from the first centre (clamped at the ends).
+    ScreenImage out = reader::enlargedImage(greyRow({0, 255}), 4, 1);
+    ASSERT_EQ(out.width, 4);
+    EXPECT_TRUE(out.alpha.empty());
+    const int expected[] = {0, 64, 191, 255};
+    for (int x = 0; x < 4; ++x) EXPECT_NEAR(out.bgr[3 * x], expected[x], 1) << x;
+    // A stencil mask painting its first sample: its edge fades, in the mask's colour.
+    ScreenImage stencil;
+    stencil.width = 2;
+    stencil.height = 1;
+    stencil.bgr = {0, 0, 200, 0, 0, 0, 0, 0};
+    stencil.andMask = {0, 0, 0, 255, 255, 255, 0, 0};
+    out = reader::enlargedImage(stencil, 4, 1);
+    EXPECT_TRUE(out.andMask.empty());
+    ASSERT_EQ(out.alpha.size(), 4u);
+    const int cover[] = {255, 191, 64, 0};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_NEAR(out.alpha[x], cover[x], 1) << x;
+        if (x < 3) {
+            EXPECT_EQ(out.bgr[3 * x + 2], 200) << x;
+        }
+    }
+    // Never smaller than the samples.
+    EXPECT_EQ(reader::enlargedImage(greyRow({1, 2, 3}), 2, 1).width, 3);
+}
+
 TEST(ImageTransform, UprightImagesCoverEveryPixelTheyTouch) {
     struct Case {
         double from, to;

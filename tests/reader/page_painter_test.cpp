@@ -155,6 +155,13 @@ TEST(Painter, ImagesAveragedDownAndCoveringTheirPixels) {
         {395, 210, RGB(255, 0, 0), "mirrored: the first sample on the right"},
         {385, 210, RGB(0, 0, 255), "mirrored: the second on the left"},
         {402, 210, RGB(255, 255, 255), "mirrored: nothing right of it"},
+        // Two samples over 20 pixels: centres at pixels 5 and 15 (x 310 and 330).
+        {304, 605, RGB(0, 0, 0), "/Interpolate: before the first sample's centre, its grey"},
+        {314, 605, RGB(64, 64, 64), "/Interpolate: a quarter of the way between the centres"},
+        {320, 605, RGB(140, 140, 140), "/Interpolate: past half way"},
+        {334, 605, RGB(255, 255, 255), "/Interpolate: past the second sample's centre, its grey"},
+        {314, 625, RGB(0, 0, 0), "without /Interpolate: the first sample repeated"},
+        {320, 625, RGB(255, 255, 255), "without /Interpolate: the second sample repeated"},
     });
 }
 
