@@ -53,7 +53,8 @@ public:
     // Sends the page's glyphs, paths and images to sink, in content order (not cached), and
     // returns the names of the font resources that the glyphs' Glyph::font indexes: a view
     // names its fonts without running the text pass as well.
-    std::vector<std::string> drawPage(int index, ContentSink& sink);
+    // `options` may ask for images at a reduced resolution (a thumbnail).
+    std::vector<std::string> drawPage(int index, ContentSink& sink, const DrawOptions& options = {});
 
     // Text of one page, lines ended with "\r\n".
     std::u32string pageText(int index, TextLayout layout = TextLayout::Reading);

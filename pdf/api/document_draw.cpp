@@ -9,7 +9,7 @@
 
 namespace pdf {
 
-std::vector<std::string> Document::drawPage(int index, ContentSink& sink) {
+std::vector<std::string> Document::drawPage(int index, ContentSink& sink, const DrawOptions& options) {
     const auto& pages = impl_->pageList();
     if (index < 0 || index >= static_cast<int>(pages.size())) return {};
     const PageRecord& p = pages[index];
@@ -17,7 +17,12 @@ std::vector<std::string> Document::drawPage(int index, ContentSink& sink) {
     const content::PageGeometry geometry = content::pageGeometry(file, p.mediaBox, p.cropBox, p.rotate);
     // Warnings of drawing are not kept: the view draws a page many times, and the text pass
     // reports the same damage once.
-    content::Interpreter interpreter(file, impl_->fonts, sink, &content::decodeMaskedImage);
+    content::Interpreter interpreter(
+        file, impl_->fonts, sink,
+        [options](PdfFile& f, const Object& image, const Dict* colourSpaces, uint32_t fill, const content::Matrix& ctm,
+                  uint64_t& pixelsLeft, const std::function<void(const std::string&)>& warn) {
+            return content::decodeMaskedImage(f, image, colourSpaces, fill, ctm, pixelsLeft, warn, options);
+        });
     interpreter.runPage(p.dict.dict().get("Contents"), p.resources, geometry.toDisplay);
     interpreter.runAnnotations(p.dict.dict().get("Annots"), geometry.toDisplay);
     return std::move(interpreter.fontNames());

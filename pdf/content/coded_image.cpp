@@ -1,6 +1,7 @@
 #include "content/coded_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace {
 
 // Components a colour space may take for a coded image (DeviceN with many inks is possible).
 constexpr int kMaxComponents = 32;
+// Halvings asked of a codec at most: 1/256 of the stored size each way is past any thumbnail's
+// need (the codecs clamp to what they can: 1/8 for JPEG, the levels a codestream has).
+constexpr int kMaxReduction = 8;
 
 // The colour space the samples are painted in: the dictionary's when it fits them, else the
 // one the codestream names or its component count implies.
@@ -77,9 +81,19 @@ void toPaint(const image::CodedSamples& s, const ColourSpace& cs, const float* d
 
 }  // namespace
 
+int reductionFor(const float* m, int width, int height, float pixelsPerPoint) {
+    if (!(pixelsPerPoint > 0) || width <= 0 || height <= 0) return 0;
+    const double across = std::hypot(double(m[0]), double(m[1])) * pixelsPerPoint;
+    const double down = std::hypot(double(m[2]), double(m[3])) * pixelsPerPoint;
+    if (!std::isfinite(across) || !std::isfinite(down)) return 0;
+    int r = 0;
+    while (r < kMaxReduction && (width >> (r + 1)) >= std::ceil(across) && (height >> (r + 1)) >= std::ceil(down)) ++r;
+    return r;
+}
+
 void paintCodedImage(PdfFile& file, const Object& image, bool isJpx, const Dict* colourSpaces,
                      uint64_t& pixelsLeft, const std::function<void(const std::string&)>& warn,
-                     ImagePaint& paint) {
+                     ImagePaint& paint, const DrawOptions& options) {
     const Dict& d = image.dict();
     const Limits& limits = file.limits();
     paint.filter = isJpx ? "JPXDecode" : "DCTDecode";
@@ -91,6 +105,7 @@ void paintCodedImage(PdfFile& file, const Object& image, bool isJpx, const Dict*
     req.maxPixels = kMaxImagePixels;
     req.maxTileComponents = limits.maxCodedImageTileComponents;
     req.maxScans = limits.maxJpegScans;
+    req.reduce = reductionFor(paint.m, paint.width, paint.height, options.pixelsPerPoint);
     Object given = file.get(d, "ColorSpace");
     if (!given.isNull()) {
         ColourSpace cs = parseColourSpace(file, given, colourSpaces);

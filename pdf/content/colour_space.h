@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/function.h"
 #include "core/file.h"
 #include "core/object.h"
 
@@ -17,7 +18,7 @@ struct ColourSpace {
         Cmyk,
         Lab,
         Indexed,
-        Tint,     // Separation / DeviceN: shown as a grey of the strongest tint
+        Tint,     // Separation / DeviceN: through the tint transform, else a grey of the strongest tint
         Pattern,  // painted with a pattern (see pattern_paint.cpp)
     };
     Kind kind = Gray;
@@ -29,6 +30,12 @@ struct ColourSpace {
     std::shared_ptr<const std::string> lookup;
     // Pattern only: the space an uncoloured pattern's colour is given in ([/Pattern base]).
     std::shared_ptr<const ColourSpace> under;
+    // Tint: the alternate space and the tint transform into it (both or neither); Indexed: the
+    // whole base space, when it is one that needs more than its kind (Lab, Tint).
+    std::shared_ptr<const ColourSpace> alternate;
+    FunctionPtr tintTransform;
+    // Lab only: the a* and b* ranges (min, max, min, max).
+    float labRange[4] = {-100, 100, -100, 100};
 
     static ColourSpace gray() { return {}; }
 };
@@ -41,7 +48,8 @@ constexpr uint32_t kStandInRgb = 0x808080;
 // dictionary (may be null) for names that are not device spaces. Unknown spaces become Gray.
 ColourSpace parseColourSpace(PdfFile& file, const Object& cs, const Dict* named);
 
-// Converts components (each 0..1; Indexed takes the index itself) to 0xRRGGBB.
+// Converts components (each 0..1; Indexed takes the index itself; Lab L* 0..100, a* and b* in
+// its ranges) to 0xRRGGBB.
 uint32_t toRgb(const ColourSpace& cs, const float* comps, int n);
 
 // The initial colour a space gets when it is selected (black, or index 0).

@@ -9,7 +9,11 @@ bool decodeRanges(PdfFile& file, const Dict& d, const ColourSpace& cs, unsigned 
     for (int i = 0; i < comps; ++i) {
         dmin[i] = 0;
         dmax[i] = cs.kind == ColourSpace::Indexed ? float(maxSample) : 1.0f;
-        if (cs.kind == ColourSpace::Lab) dmax[i] = i == 0 ? 100.0f : 1.0f;
+        if (cs.kind == ColourSpace::Lab && i == 0) dmax[i] = 100.0f;
+        if (cs.kind == ColourSpace::Lab && i > 0) {  // a* and b* span the space's ranges
+            dmin[i] = cs.labRange[2 * (i - 1)];
+            dmax[i] = cs.labRange[2 * (i - 1) + 1];
+        }
     }
     Object decode = file.get(d, "Decode");
     if (!decode.isArray() || decode.array().size() < std::size_t(2 * comps)) return false;

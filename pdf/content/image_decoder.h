@@ -18,10 +18,11 @@ constexpr uint64_t kMaxImagePixels = 8u << 20;
 // `image` is a stream whose dictionary uses full key names. `colourSpaces` is the resources'
 // /ColorSpace dictionary (may be null); `fill` paints stencil masks. Never throws: what cannot
 // be decoded gives a paint with empty rgb (a placeholder) and a warning. `pixelsLeft` is what
-// is left of the page's image budget; the pixels decoded are taken from it.
+// is left of the page's image budget; the pixels decoded are taken from it. `options` may ask
+// for coded images at a reduced resolution.
 ImagePaint decodeImage(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
                        const Matrix& ctm, uint64_t& pixelsLeft,
-                       const std::function<void(const std::string&)>& warn);
+                       const std::function<void(const std::string&)>& warn, const DrawOptions& options = {});
 
 }  // namespace content
 }  // namespace pdf

@@ -25,9 +25,9 @@ class ParsedShading;
 // Turns an image XObject or inline image into pixels (see image_decoder.h). Handed in by the
 // drawing pass only: the text pass never decodes an image, so a program that only reads text
 // does not carry the image codecs.
-using ImageDecodeFn = ImagePaint (*)(PdfFile& file, const Object& image, const Dict* colourSpaces, uint32_t fill,
-                                     const Matrix& ctm, uint64_t& pixelsLeft,
-                                     const std::function<void(const std::string&)>& warn);
+using ImageDecodeFn = std::function<ImagePaint(PdfFile& file, const Object& image, const Dict* colourSpaces,
+                                               uint32_t fill, const Matrix& ctm, uint64_t& pixelsLeft,
+                                               const std::function<void(const std::string&)>& warn)>;
 
 class Interpreter {
 public:

@@ -50,6 +50,14 @@ struct ImagePaint {
     std::string filter;          // e.g. "DCTDecode" when the raw data is a JPEG the platform can decode
     std::string encoded;         // the raw JPEG bytes when filter == "DCTDecode"
     uint64_t source = 0;         // the image object (number << 16 | generation), for caches; 0 = inline
+    bool interpolate = false;    // /Interpolate: smoothed, not repeated, where drawn larger than its samples
+};
+
+// How finely a page is drawn. pixelsPerPoint > 0 (a thumbnail, say): JPEG and JPEG 2000 images
+// are decoded at a reduced resolution, halved while they keep at least as many samples each way
+// as the device pixels they cover at that scale; 0: at their stored size.
+struct DrawOptions {
+    float pixelsPerPoint = 0;
 };
 
 // A transparency group (a form XObject with /Group << /S /Transparency >>): what its content

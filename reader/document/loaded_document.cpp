@@ -187,6 +187,25 @@ const pdf::PageInfo& LoadedDocument::pageInfo(int index) {
     return infos_[index];
 }
 
+std::unique_ptr<PageDrawing> LoadedDocument::makeDrawing(int index, const pdf::DrawOptions& options) {
+    auto d = std::make_unique<PageDrawing>();
+    Recorder rec(*d);
+    // One interpreter pass: the drawing pass names the fonts itself, so that drawing a page
+    // neither runs the text pass nor keeps its glyphs for the rest of the document's life.
+    const std::vector<std::string> fonts = doc_->drawPage(index, rec, options);
+    for (DrawnGlyph& g : d->glyphs) {
+        if (g.glyph.font < fonts.size()) g.font = fonts[g.glyph.font];
+        d->bytes += g.font.size();
+    }
+    return d;
+}
+
+std::unique_ptr<PageDrawing> LoadedDocument::reducedDrawing(int index, float pixelsPerPoint) {
+    pdf::DrawOptions options;
+    options.pixelsPerPoint = pixelsPerPoint;
+    return makeDrawing(index, options);
+}
+
 const PageDrawing& LoadedDocument::drawing(int index) {
     for (auto it = recent_.begin(); it != recent_.end(); ++it) {
         if (it->first == index) {
@@ -194,16 +213,7 @@ const PageDrawing& LoadedDocument::drawing(int index) {
             return *recent_.front().second;
         }
     }
-    auto d = std::make_unique<PageDrawing>();
-    Recorder rec(*d);
-    // One interpreter pass: the drawing pass names the fonts itself, so that drawing a page
-    // neither runs the text pass nor keeps its glyphs for the rest of the document's life.
-    const std::vector<std::string> fonts = doc_->drawPage(index, rec);
-    for (DrawnGlyph& g : d->glyphs) {
-        if (g.glyph.font < fonts.size()) g.font = fonts[g.glyph.font];
-        d->bytes += g.font.size();
-    }
-    recent_.emplace_front(index, std::move(d));
+    recent_.emplace_front(index, makeDrawing(index, {}));
     std::size_t bytes = 0;
     for (const auto& page : recent_) bytes += page.second->bytes;
     while (recent_.size() > 1 && (recent_.size() > kRecentPages || bytes > kRecentBytes)) {

@@ -36,6 +36,9 @@ public:
 
     // What page `index` draws, interpreted once and kept while it is among the recent pages.
     const PageDrawing& drawing(int index);
+    // What page `index` draws for a rendering at `pixelsPerPoint` device pixels per point (a
+    // thumbnail): coded images decoded no finer than that needs. Made afresh, not kept.
+    std::unique_ptr<PageDrawing> reducedDrawing(int index, float pixelsPerPoint);
 
     // The whole text with CR LF line ends. progress(done, total) may return false to stop,
     // which leaves the text unmade (empty result) and uncached.
@@ -45,6 +48,7 @@ public:
 
 private:
     LoadedDocument() = default;
+    std::unique_ptr<PageDrawing> makeDrawing(int index, const pdf::DrawOptions& options);
 
     std::wstring path_;
     std::unique_ptr<pdf::Document> doc_;

@@ -31,14 +31,71 @@ double channel(pdf::BlendMode mode, double b, double s) {
     }
     case M::Difference: return std::fabs(b - s);
     case M::Exclusion: return b + s - 2 * b * s;
+    default: return s;  // the non-separable modes are not channel by channel
     }
-    return s;
 }
+
+struct Rgb {
+    double r, g, b;
+};
+
+double lum(const Rgb& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
+
+// Brings a colour moved off the unit cube by SetLum back into it, keeping its luminosity.
+Rgb clipColour(Rgb c) {
+    const double l = lum(c);
+    const double n = std::min({c.r, c.g, c.b}), x = std::max({c.r, c.g, c.b});
+    for (double* v : {&c.r, &c.g, &c.b}) {
+        if (n < 0) *v = l + (*v - l) * l / (l - n);
+        if (x > 1) *v = l + (*v - l) * (1 - l) / (x - l);
+    }
+    return c;
+}
+
+Rgb setLum(Rgb c, double l) {
+    const double d = l - lum(c);
+    return clipColour({c.r + d, c.g + d, c.b + d});
+}
+
+double sat(const Rgb& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+
+// The colour with saturation s, its components keeping their order.
+Rgb setSat(Rgb c, double s) {
+    double* v[3] = {&c.r, &c.g, &c.b};
+    std::sort(v, v + 3, [](const double* a, const double* b) { return *a < *b; });
+    if (*v[2] > *v[0]) {
+        *v[1] = (*v[1] - *v[0]) * s / (*v[2] - *v[0]);
+        *v[2] = s;
+    } else {
+        *v[1] = *v[2] = 0;
+    }
+    *v[0] = 0;
+    return c;
+}
+
+Rgb nonSeparable(pdf::BlendMode mode, const Rgb& b, const Rgb& s) {
+    using M = pdf::BlendMode;
+    switch (mode) {
+    case M::Hue: return setLum(setSat(s, sat(b)), lum(b));
+    case M::Saturation: return setLum(setSat(b, sat(s)), lum(b));
+    case M::Color: return setLum(s, lum(b));
+    case M::Luminosity: return setLum(b, lum(s));
+    default: return s;
+    }
+}
+
+Rgb toRgb(uint32_t c) { return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}; }
+
+unsigned byteOf(double v) { return unsigned(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 }  // namespace
 
 uint32_t blendPixel(pdf::BlendMode mode, uint32_t backdrop, uint32_t source) {
     if (mode == pdf::BlendMode::Normal) return source;
+    if (mode >= pdf::BlendMode::Hue) {
+        const Rgb c = nonSeparable(mode, toRgb(backdrop), toRgb(source));
+        return uint32_t(byteOf(c.r)) << 16 | uint32_t(byteOf(c.g)) << 8 | byteOf(c.b);
+    }
     uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const double b = ((backdrop >> shift) & 0xFF) / 255.0, s = ((source >> shift) & 0xFF) / 255.0;

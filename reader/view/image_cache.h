@@ -17,16 +17,18 @@ namespace reader {
 constexpr std::size_t kImageCacheBudget = 32u << 20;
 
 // Which image: the engine's image object, its size, for stencil masks the colour painted
-// through them (the same mask under two fill colours gives two bitmaps), and whether the
-// bitmap is kept turned a quarter (rows and columns swapped) for a page that shows it so.
+// through them (the same mask under two fill colours gives two bitmaps), whether the bitmap
+// is kept turned a quarter (rows and columns swapped) for a page that shows it so, and the
+// size it was resampled to for drawing at a zoom (0 x 0: its own samples).
 struct ImageKey {
     uint64_t source = 0;  // pdf::ImagePaint::source; 0 (an inline image) is never kept
     int width = 0, height = 0;
     uint32_t tint = 0;
     bool transposed = false;
+    int drawnWidth = 0, drawnHeight = 0;
     bool operator<(const ImageKey& o) const {
-        return std::tie(source, width, height, tint, transposed) <
-               std::tie(o.source, o.width, o.height, o.tint, o.transposed);
+        return std::tie(source, width, height, tint, transposed, drawnWidth, drawnHeight) <
+               std::tie(o.source, o.width, o.height, o.tint, o.transposed, o.drawnWidth, o.drawnHeight);
     }
 };
 

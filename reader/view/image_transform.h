@@ -32,4 +32,26 @@ uint32_t mixPixel(uint32_t under, uint32_t over, unsigned alpha);
 bool drawTransformed(const ScreenImage& image, const DeviceMatrix& m, const PixelArea& area, float opacity = 1.0f,
                      pdf::BlendMode blend = pdf::BlendMode::Normal);
 
+// `in` averaged down to width x height (each clamped to 1..the input's): every output pixel is
+// the mean of the input pixels under its area, each weighted by the share of it covered, so that
+// a line one sample wide neither vanishes nor stands out whole when an image is drawn smaller
+// than its samples (a pick of one sample per pixel keeps or drops it by chance). Colours are
+// weighted by opacity; a stencil mask's painted share becomes the output's opacity (with
+// `alpha` set, `andMask` empty); an output that comes out opaque everywhere has no `alpha`.
+ScreenImage reducedImage(const ScreenImage& in, int width, int height);
+
+// `in` resampled to width x height (each at least the input's) by bilinear interpolation
+// between sample centres, as an image asking for /Interpolate is drawn when enlarged. Colours
+// are weighted by opacity; a stencil mask's edges become partial opacity (`alpha` set,
+// `andMask` empty).
+ScreenImage enlargedImage(const ScreenImage& in, int width, int height);
+
+// The pixel rectangle an image drawn from device point (x0, y0) to (x1, y1) covers: every pixel
+// its area touches, as for a fill. `x`, `y` is the corner the image's first sample goes to and
+// `w`, `h` are signed: negative where the image runs right to left or bottom to top.
+struct SnappedRect {
+    int x, y, w, h;
+};
+SnappedRect snapToPixels(double x0, double y0, double x1, double y1);
+
 }  // namespace reader

@@ -616,55 +616,49 @@ void PagePainter::image(const pdf::ImagePaint& im) {
     // A quarter turn is drawn from a transposed bitmap: rotating world transforms are not
     // honoured by every GDI implementation for bitmaps, mirroring by negative extents is.
     const bool quarterTurn = std::fabs(m[0]) < 1e-4f && std::fabs(m[3]) < 1e-4f;
+    const bool axisAligned = std::fabs(m[1]) < 1e-4f && std::fabs(m[2]) < 1e-4f;
     // Decoded once per image object and kept: repaints and scrolling reuse the bitmap.
     if (std::shared_ptr<const ScreenImage> bitmap = screenImage(im, images_, quarterTurn)) {
         if (!(im.opacity > 0)) return;
-        // Soft masks, constant alpha and blend modes are composited by hand, from the upright bitmap.
-        if (!bitmap->alpha.empty() || im.opacity < 1 || im.blend != pdf::BlendMode::Normal) {
-            std::shared_ptr<const ScreenImage> upright = quarterTurn ? screenImage(im, images_) : bitmap;
-            if (upright && composite(*upright, m, box, im.opacity, im.blend)) return;
-        }
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = bitmap->width;
-        bi.bmiHeader.biHeight = -bitmap->height;  // top row first
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 24;
-        bi.bmiHeader.biCompression = BI_RGB;
-        SetStretchBltMode(dc_, COLORONCOLOR);
-        // Opaque images are copied; a stencil mask is ANDed, then its colour ORed, so that the
-        // page shows through where it does not paint.
-        const bool masked = !bitmap->andMask.empty();
-        const auto blit = [&](int x, int y, int w, int h) {
-            if (masked) {
-                StretchDIBits(dc_, x, y, w, h, 0, 0, bitmap->width, bitmap->height, bitmap->andMask.data(), &bi,
-                              DIB_RGB_COLORS, SRCAND);
-            }
-            StretchDIBits(dc_, x, y, w, h, 0, 0, bitmap->width, bitmap->height, bitmap->bgr.data(), &bi,
-                          DIB_RGB_COLORS, masked ? SRCPAINT : SRCCOPY);
-        };
-        const bool axisAligned = std::fabs(m[1]) < 1e-4f && std::fabs(m[2]) < 1e-4f;
-        if (quarterTurn) {
-            // Transposed columns run with v (display x along m[2]), rows with u (display y along m[1]).
-            const POINT origin = map(m[4], m[5]);
-            const POINT end = map(m[2] + m[4], m[1] + m[5]);
-            blit(origin.x, origin.y, end.x - origin.x, end.y - origin.y);
-        } else if (axisAligned) {
-            // Top of the image is v = 1; negative extents mirror when the matrix flips.
-            const POINT top = map(m[4], m[3] + m[5]);
-            const POINT bottomRight = map(m[0] + m[4], m[5]);
-            blit(top.x, top.y, bottomRight.x - top.x, bottomRight.y - top.y);
-        } else if (!composite(*bitmap, m, box, 1.0f, pdf::BlendMode::Normal)) {
+        const bool composited = !bitmap->alpha.empty() || im.opacity < 1 || im.blend != pdf::BlendMode::Normal;
+        if (!axisAligned && !quarterTurn) {
+            // Turned or skewed: resampled by hand, from samples averaged down to about the
+            // device pixels each image axis spans.
+            const double s = at_.scale;
+            const int across = int(std::ceil(clampCoord(float(std::hypot(s * m[0], s * m[1])))));
+            const int down = int(std::ceil(clampCoord(float(std::hypot(s * m[2], s * m[3])))));
+            std::shared_ptr<const ScreenImage> drawn = drawnImage(im, bitmap, false, across, down, images_);
+            if (composite(*drawn, m, box, im.opacity, im.blend)) return;
             // Past the layer cap, or a DC that cannot be read back (a printer's): the world
             // transform, which some GDI implementations draw unturned.
             SavedDc saved(dc_);
             SetGraphicsMode(dc_, GM_ADVANCED);
-            const float s = at_.scale;
-            XFORM xf = {m[0] / bitmap->width * s, m[1] / bitmap->width * s, -m[2] / bitmap->height * s,
-                        -m[3] / bitmap->height * s, (m[2] + m[4]) * s + at_.originX, (m[3] + m[5]) * s + at_.originY};
+            XFORM xf = {float(m[0] / bitmap->width * s), float(m[1] / bitmap->width * s),
+                        float(-m[2] / bitmap->height * s), float(-m[3] / bitmap->height * s),
+                        float((m[2] + m[4]) * s + at_.originX), float((m[3] + m[5]) * s + at_.originY)};
             SetWorldTransform(dc_, &xf);
-            blit(0, 0, bitmap->width, bitmap->height);
+            blitBitmap(*bitmap, 0, 0, bitmap->width, bitmap->height);
+            return;
         }
+        // Upright, mirrored or turned a quarter: the bitmap's first sample goes to (fx, fy), its
+        // last to (tx, ty) (page points), over every pixel the image touches. A quarter turn's
+        // transposed columns run with v (display x along m[2]), its rows with u (display y
+        // along m[1]); otherwise the top row is v = 1.
+        const float fx = m[4], fy = quarterTurn ? m[5] : m[3] + m[5];
+        const float tx = quarterTurn ? m[2] + m[4] : m[0] + m[4], ty = quarterTurn ? m[1] + m[5] : m[5];
+        const SnappedRect r = snapToPixels(clampCoord(at_.originX + fx * at_.scale), clampCoord(at_.originY + fy * at_.scale),
+                                           clampCoord(at_.originX + tx * at_.scale), clampCoord(at_.originY + ty * at_.scale));
+        std::shared_ptr<const ScreenImage> drawn =
+            drawnImage(im, bitmap, quarterTurn, std::abs(r.w), std::abs(r.h), images_);
+        if (composited || !drawn->alpha.empty()) {
+            const RECT pixels = {std::min(r.x, r.x + r.w), std::min(r.y, r.y + r.h), std::max(r.x, r.x + r.w),
+                                 std::max(r.y, r.y + r.h)};
+            // The bitmap's top row (v = 1) at r.y, its first column (u = 0) at r.x.
+            const DeviceMatrix dm = {double(r.w), 0, 0, -double(r.h), double(r.x), double(r.y) + r.h};
+            if (compositeAt(*drawn, dm, pixels, im.opacity, im.blend)) return;
+            drawn = bitmap;  // no layer: GDI draws what it can of the whole samples
+        }
+        blitBitmap(*drawn, r.x, r.y, r.w, r.h);
         return;
     }
     // Placeholder: a grey box with a cross, so that the page shows where an image is.
@@ -680,16 +674,41 @@ void PagePainter::image(const pdf::ImagePaint& im) {
 
 bool PagePainter::composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity,
                             pdf::BlendMode blend) {
+    const double s = at_.scale;
+    const DeviceMatrix dm = {s * m[0], s * m[1], s * m[2], s * m[3], at_.originX + s * m[4], at_.originY + s * m[5]};
     RECT around = box;
     InflateRect(&around, 1, 1);  // corners were rounded to whole pixels
-    const RECT seen = visibleRect(dc_, around);
+    return compositeAt(bitmap, dm, around, opacity, blend);
+}
+
+bool PagePainter::compositeAt(const ScreenImage& bitmap, const DeviceMatrix& dm, const RECT& box, float opacity,
+                              pdf::BlendMode blend) {
+    const RECT seen = visibleRect(dc_, box);
     if (IsRectEmpty(&seen)) return true;  // all clipped away
     DeviceLayer layer(dc_, seen);
     if (!layer.ok()) return false;
-    const double s = at_.scale;
-    const DeviceMatrix dm = {s * m[0], s * m[1], s * m[2], s * m[3], at_.originX + s * m[4], at_.originY + s * m[5]};
     if (drawTransformed(bitmap, dm, layer.area(), opacity, blend)) layer.putBack();
     return true;
+}
+
+void PagePainter::blitBitmap(const ScreenImage& bitmap, int x, int y, int w, int h) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = bitmap.width;
+    bi.bmiHeader.biHeight = -bitmap.height;  // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    SetStretchBltMode(dc_, COLORONCOLOR);
+    // Opaque images are copied; a stencil mask is ANDed, then its colour ORed, so that the
+    // page shows through where it does not paint.
+    const bool masked = !bitmap.andMask.empty();
+    if (masked) {
+        StretchDIBits(dc_, x, y, w, h, 0, 0, bitmap.width, bitmap.height, bitmap.andMask.data(), &bi, DIB_RGB_COLORS,
+                      SRCAND);
+    }
+    StretchDIBits(dc_, x, y, w, h, 0, 0, bitmap.width, bitmap.height, bitmap.bgr.data(), &bi, DIB_RGB_COLORS,
+                  masked ? SRCPAINT : SRCCOPY);
 }
 
 void PagePainter::tintGlyphs(const PageDrawing& d, COLORREF tint) {

@@ -59,6 +59,11 @@ private:
     // of `box` (device pixels) and blits it back; false when no layer can be made (too large,
     // unreadable DC).
     bool composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity, pdf::BlendMode blend);
+    // The same through a device matrix, over the device pixels of `box`.
+    bool compositeAt(const ScreenImage& bitmap, const DeviceMatrix& dm, const RECT& box, float opacity,
+                     pdf::BlendMode blend);
+    // StretchDIBits of the whole bitmap to (x, y) with signed extents w, h (negative mirrors).
+    void blitBitmap(const ScreenImage& bitmap, int x, int y, int w, int h);
     void shading(const pdf::ShadingPaint& s);
     GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
     // A path that is one axis-aligned rectangle narrower or lower than a pixel (a table's rule

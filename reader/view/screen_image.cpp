@@ -10,6 +10,7 @@
 #include "util/com_ptr.h"
 #include "util/global_memory.h"
 #include "view/gdi.h"
+#include "view/image_transform.h"
 
 namespace reader {
 namespace {
@@ -215,6 +216,34 @@ std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, Ima
         return nullptr;
     }
     return cache.insert(key, std::move(made));
+}
+
+std::shared_ptr<const ScreenImage> drawnImage(const pdf::ImagePaint& image,
+                                              const std::shared_ptr<const ScreenImage>& bitmap, bool transposed,
+                                              int width, int height, ImageCache& cache) {
+    if (!bitmap) return nullptr;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // Enlarged only for an image that asks to be smoothed, and only to a size worth keeping;
+    // otherwise GDI repeats its samples.
+    const bool smooth = image.interpolate && (width > bitmap->width || height > bitmap->height) &&
+                        (long long)width * height <= kMaxSmoothedPixels;
+    if (!smooth) {
+        width = std::min(width, bitmap->width);
+        height = std::min(height, bitmap->height);
+    }
+    if (width == bitmap->width && height == bitmap->height) return bitmap;
+    ImageKey key = imageKey(image);
+    key.transposed = transposed;
+    key.drawnWidth = width;
+    key.drawnHeight = height;
+    if (key.source != 0)
+        if (auto hit = cache.find(key)) return hit;
+    if (!smooth) return cache.insert(key, reducedImage(*bitmap, width, height));
+    // Averaged down along an axis drawn smaller first, then smoothed up along the others.
+    const int fewer = std::min(width, bitmap->width), lower = std::min(height, bitmap->height);
+    if (fewer == bitmap->width && lower == bitmap->height) return cache.insert(key, enlargedImage(*bitmap, width, height));
+    return cache.insert(key, enlargedImage(reducedImage(*bitmap, fewer, lower), width, height));
 }
 
 }  // namespace reader

@@ -39,4 +39,17 @@ ScreenImage transposed(const ScreenImage& in);
 std::shared_ptr<const ScreenImage> screenImage(const pdf::ImagePaint& image, ImageCache& cache,
                                                bool transpose = false);
 
+// Device pixels an image asking for /Interpolate is smoothed to at most (12 MB at 24 bits): past
+// that (a small image zoomed far in) GDI repeats its samples.
+constexpr long long kMaxSmoothedPixels = 4ll << 20;
+static_assert(kMaxSmoothedPixels * 3 < static_cast<long long>(kImageCacheBudget), "a smoothed bitmap must fit the cache");
+
+// `bitmap` (screenImage's for `image`, transposed or not) as it is drawn over width x height
+// device pixels: averaged down (reducedImage) where that is fewer than its samples, smoothed up
+// (enlargedImage) where it is more and the image asks for /Interpolate, kept in `cache` beside
+// it; `bitmap` itself where it is drawn at its size, or larger without /Interpolate.
+std::shared_ptr<const ScreenImage> drawnImage(const pdf::ImagePaint& image,
+                                              const std::shared_ptr<const ScreenImage>& bitmap, bool transposed,
+                                              int width, int height, ImageCache& cache);
+
 }  // namespace reader

@@ -135,7 +135,9 @@ std::shared_ptr<const ScreenImage> ThumbnailPane::thumbnail(int index, int width
         FillRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         try {
             PagePainter painter(dc.get(), fonts_, images_, PagePlacement{scale, 0, 0});
-            painter.paint(doc_->drawing(index));
+            // Images decoded no finer than the thumbnail shows them (JPEG 2000 and JPEG at a
+            // reduced resolution): a scanned book's pane does not decode every page whole.
+            painter.paint(*doc_->reducedDrawing(index, scale));
         } catch (...) {
             // A page the engine cannot draw stays blank, as in the view.
         }

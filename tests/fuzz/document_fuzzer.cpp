@@ -31,6 +31,9 @@ pdf::Limits fuzzLimits() {
     return l;
 }
 
+// Scale of the first page's second drawing, device pixels per point: a thumbnail's, where the
+// drawing pass decodes images at a reduced resolution.
+constexpr float kThumbnailPixelsPerPoint = 0.15f;
 // Pages interpreted per input; later pages of a big page tree add time, not new paths.
 constexpr int kMaxPagesInterpreted = 16;
 
@@ -57,6 +60,10 @@ public:
             require(im.width > 0 && im.height > 0 &&
                     im.rgb.size() == static_cast<std::size_t>(im.width) * im.height * 3);
         if (!im.rgb.empty()) touched += im.rgb.front() + im.rgb.back();
+        // Opacity, when given, is one byte a pixel of the same size.
+        if (!im.alpha.empty())
+            require(im.width > 0 && im.height > 0 &&
+                    im.alpha.size() == static_cast<std::size_t>(im.width) * im.height);
     }
 };
 
@@ -106,6 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         checkText(doc.pageText(i));
         CountingSink sink;
         doc.drawPage(i, sink);
+        if (i == 0) {  // as a thumbnail: images decoded and averaged down small
+            pdf::DrawOptions small;
+            small.pixelsPerPoint = kThumbnailPixelsPerPoint;
+            CountingSink thumb;
+            doc.drawPage(i, thumb, small);
+        }
         const std::vector<pdf::Link> links = doc.pageLinks(i);
         require(links.size() <= limits.maxAnnotationsPerPage);
         for (const pdf::Link& l : links) {

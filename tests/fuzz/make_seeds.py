@@ -98,6 +98,30 @@ def seeds():
     raw = zlib.compressobj(9, zlib.DEFLATED, -15)
     one = pdf.stream(raw.compress(content) + raw.flush(), "/Filter /FlateDecode ")
     s["content_raw_deflate_no_header.pdf"] = page(pdf, "%d 0 R" % one)
+
+    # Images that are masked, keyed, in spot and Lab colours, and past the pixel cap.
+    pdf = Pdf()
+    rgb = "/Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+    pix = bytes(range(24))
+    mask = pdf.stream(b"\x5a\xa5\x0f\xf0", "/Type /XObject /Subtype /Image /Width 16 /Height 2 /ImageMask true ")
+    masked = pdf.stream(pix, rgb + "/Mask %d 0 R " % mask)
+    keyed = pdf.stream(pix, rgb + "/Mask [0 6 1 7 2 8] ")
+    lab = pdf.stream(pix, "/Type /XObject /Subtype /Image /Width 8 /Height 1 /BitsPerComponent 8 "
+                          "/ColorSpace [/Lab << /WhitePoint [0.96 1 0.82] /Range [-50 50 -20 90] >>] ")
+    calc = pdf.stream("{ 2 copy add exch }", "/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1] ")
+    inks = pdf.stream(pix, "/Type /XObject /Subtype /Image /Width 12 /Height 1 /BitsPerComponent 8 "
+                           "/ColorSpace [/DeviceN [/A /B] /DeviceCMYK %d 0 R] " % calc)
+    sep = "[/Separation /S /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 1 0] /N 1 >>]"
+    tinted = pdf.stream(pix, "/Type /XObject /Subtype /Image /Width 12 /Height 1 /BitsPerComponent 2 "
+                             "/ColorSpace [/Indexed %s 3 <00ff80c0>] " % sep)
+    big = pdf.stream(zlib.compress((b"\xaa" + b"\x00" * 512 + b"\xff" * 512) * 1024, 9),
+                     "/Type /XObject /Subtype /Image /Width 8200 /Height 1024 /ImageMask true /Filter /FlateDecode ")
+    draw = pdf.stream("q 40 0 0 20 10 10 cm /M Do Q q 40 0 0 20 60 10 cm /K Do Q q 40 0 0 5 110 10 cm /L Do Q "
+                      "q 40 0 0 5 10 40 cm /T Do Q q 40 0 0 5 10 50 cm /I Do Q q 0 1 0 rg 80 0 0 10 60 40 cm /B Do Q")
+    s["image_masks_keys_spot_lab_big.pdf"] = page(
+        pdf, "%d 0 R" % draw,
+        "/XObject << /M %d 0 R /K %d 0 R /L %d 0 R /T %d 0 R /I %d 0 R /B %d 0 R >>"
+        % (masked, keyed, lab, tinted, inks, big))
     return s
 
 

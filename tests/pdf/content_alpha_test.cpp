@@ -1,5 +1,6 @@
 // Constant alpha from ExtGState (/ca, /CA) on paths, glyphs and images, and image soft masks
-// (/SMask) as per-pixel opacity, as the interpreter reports them to the view.
+// (/SMask), stencil masks as /Mask and colour keys as per-pixel opacity, as the interpreter
+// reports them to the view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,6 +86,51 @@ TEST(ContentAlpha, ImageOpacityAndSoftMasks) {
     }
 }
 
+TEST(ContentAlpha, ImageMasksAndColourKeys) {
+    // A 2x1 stencil mask painting its left sample (bit 0 paints), and one of 4x2 painting its
+    // top-left and bottom-right quarters.
+    const std::string mask2x1 = stream("/Subtype /Image /Width 2 /Height 1 /ImageMask true", "\x7F");
+    const std::string mask4x2 = stream("/Subtype /Image /Width 4 /Height 2 /ImageMask true", "\x3F\xCF");
+    const std::string rgb2x1 = "/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8";
+    const std::string redBlue("\xFF\x00\x00\x00\x00\xFF", 6);
+    struct Case {
+        const char* what;
+        std::string image;
+        std::string data;
+        std::vector<std::string> more;  // objects 2, ...
+        int width;                      // of the paint
+        std::vector<uint8_t> alpha;
+    } cases[] = {
+        {"stencil mask of the same size", rgb2x1 + " /Mask 2 0 R", redBlue, {mask2x1}, 2, {255, 0}},
+        {"inverted by its Decode", rgb2x1 + " /Mask 2 0 R", redBlue,
+         {stream("/Subtype /Image /Width 2 /Height 1 /ImageMask true /Decode [1 0]", "\x7F")}, 2, {0, 255}},
+        {"finer mask: the image enlarged to it", rgb2x1 + " /Mask 2 0 R", redBlue, {mask4x2}, 4,
+         {255, 255, 0, 0, 0, 0, 255, 255}},
+        {"soft mask wins over /Mask", rgb2x1 + " /SMask 3 0 R /Mask 2 0 R", redBlue,
+         {mask2x1, stream("/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x10\x20")},
+         2, {0x10, 0x20}},
+        {"colour key: blue's samples masked", rgb2x1 + " /Mask [0 0 0 10 250 255]", redBlue, {}, 2, {255, 0}},
+        {"colour key matching no sample: opaque", rgb2x1 + " /Mask [1 2 1 2 1 2]", redBlue, {}, 2, {}},
+        {"colour key of an indexed image: indices", "/Subtype /Image /Width 4 /Height 1 /BitsPerComponent 2 "
+         "/ColorSpace [/Indexed /DeviceGray 3 <00405080>] /Mask [1 2]", "\x1B", {}, 4, {255, 0, 0, 255}},
+        {"16-bit samples compare whole", "/Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
+         "/BitsPerComponent 16 /Mask [256 256]", std::string("\x01\x00\x01\x01", 4), {}, 2, {0, 255}},
+        {"colour key too short: ignored", rgb2x1 + " /Mask [0 0]", redBlue, {}, 2, {}},
+        {"mask that cannot be decoded: unmasked", rgb2x1 + " /Mask 2 0 R", redBlue,
+         {stream("/Subtype /Image /Width 2 /Height 1 /ImageMask true /Filter /JBIG2Decode", "zz")}, 2, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> objects = {stream(c.image, c.data)};
+        objects.insert(objects.end(), c.more.begin(), c.more.end());
+        auto d = drawContent("q 20 0 0 20 5 5 cm /Im1 Do Q", "<< /XObject << /Im1 1 0 R >> >>", objects);
+        ASSERT_EQ(d->rec.images.size(), 1u) << c.what;
+        const pdf::ImagePaint& im = d->rec.images[0];
+        EXPECT_EQ(im.width, c.width) << c.what;
+        EXPECT_EQ(im.alpha, c.alpha) << c.what;
+        EXPECT_EQ(im.rgb.size(), std::size_t(im.width) * std::size_t(im.height) * 3) << c.what;
+    }
+}
+
 TEST(ContentAlpha, InlineImagesTakeTheFillAlpha) {
     auto d = drawContent("/G gs BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI", "<< /ExtGState << /G << /ca 0.75 >> >> >>");
     ASSERT_EQ(d->rec.images.size(), 1u);
@@ -99,8 +145,11 @@ TEST(ContentAlpha, BlendModesFromExtGState) {
         {"/Multiply", pdf::BlendMode::Multiply},
         {"/Exclusion", pdf::BlendMode::Exclusion},
         {"/Compatible", pdf::BlendMode::Normal},
-        {"[/Hue /Screen /Darken]", pdf::BlendMode::Screen},  // the first separable one
-        {"/Luminosity", pdf::BlendMode::Normal},             // non-separable: drawn normal
+        {"[/NoSuchMode /Screen /Darken]", pdf::BlendMode::Screen},  // the first known one
+        {"[/Hue /Screen]", pdf::BlendMode::Hue},
+        {"/Saturation", pdf::BlendMode::Saturation},
+        {"/Color", pdf::BlendMode::Color},
+        {"/Luminosity", pdf::BlendMode::Luminosity},
         {"/NoSuchMode", pdf::BlendMode::Normal},
         {"5", pdf::BlendMode::Normal},
     };

@@ -208,6 +208,42 @@ TEST(CodedImageCodecs, DecodeAtReducedSizes) {
     }
 }
 
+// A page drawn for a thumbnail (DrawOptions::pixelsPerPoint) decodes coded images no finer than
+// the pixels they cover; the view's own drawing decodes them whole.
+TEST(CodedImageCodecs, SmallDrawingsDecodeAtReducedSizes) {
+    struct Case {
+        const char* file;
+        const char* filter;
+        float side;            // of the drawn square, in points
+        float pixelsPerPoint;  // 0: the view's own drawing
+        int decoded;           // side of the decoded square
+        const char* what;
+    } cases[] = {
+        {"rgb.jp2", "JPXDecode", 16, 0, 16, "no options: stored size"},
+        {"rgb.jp2", "JPXDecode", 16, 0.25f, 4, "4 pixels a side: a quarter"},
+        {"rgb.jp2", "JPXDecode", 16, 0.5f, 8, "8 pixels a side: a half"},
+        {"rgb.jp2", "JPXDecode", 10, 1, 16, "10 pixels a side: half would be too coarse"},
+        {"rgb.jp2", "JPXDecode", 16, 0.01f, 4, "a speck: as far as the codestream's levels go"},
+        {"rgb.jpg", "DCTDecode", 16, 0.125f, 2, "JPEG, 2 pixels a side: an eighth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string side = std::to_string(c.side);
+        auto opened = pdf::Document::openMemory(pdftest::simpleDocument(
+            {pdftest::PageSpec{"q " + side + " 0 0 " + side + " 0 0 cm /I1 Do Q", ""}}, "<< /XObject << /I1 1 0 R >> >>",
+            "[0 0 200 100]", {imageObject(fixture(c.file), c.filter, "/ColorSpace /DeviceRGB")}));
+        ASSERT_TRUE(opened) << opened.detail;
+        pdftest::DrawRecorder rec;
+        pdf::DrawOptions options;
+        options.pixelsPerPoint = c.pixelsPerPoint;
+        opened.value->drawPage(0, rec, options);
+        ASSERT_EQ(rec.images.size(), 1u);
+        EXPECT_EQ(rec.images[0].width, c.decoded);
+        EXPECT_EQ(rec.images[0].height, c.decoded);
+        EXPECT_EQ(rec.images[0].rgb.size(), std::size_t(c.decoded) * c.decoded * 3);
+    }
+}
+
 // A copy of `bytes` with the big-endian value at `at` replaced.
 std::string patched(std::string bytes, std::size_t at, uint32_t value, int width) {
     for (int i = width - 1; i >= 0; --i, value >>= 8) bytes[at + std::size_t(i)] = char(value & 0xFF);

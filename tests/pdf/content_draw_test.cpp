@@ -121,9 +121,64 @@ INSTANTIATE_TEST_SUITE_P(
                   "\x01\x02\x03", {1, 2, 3}},
         PixelCase{"RowsPaddedToBytes", "/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 4",
                   "\xF0\x0F", {255, 255, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255}},
+        PixelCase{"LabImageSpansItsRanges", "/Width 2 /Height 1 /BitsPerComponent 8 "
+                  "/ColorSpace [/Lab << /WhitePoint [0.9505 1 1.089] /Range [-128 127 -128 127] >>]",
+                  std::string("\xFF\x80\x80\x00\x80\x80", 6), {255, 255, 255, 0, 0, 0}},
+        PixelCase{"SeparationImageThroughItsTintTransform", "/Width 2 /Height 1 /BitsPerComponent 8 "
+                  "/ColorSpace [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
+                  "/C1 [0 1 1 0] /N 1 >>]", "\xFF\x00", {255, 0, 0, 255, 255, 255}},
+        PixelCase{"IndexedOverASpotColour", "/Width 2 /Height 1 /BitsPerComponent 8 /ColorSpace [/Indexed "
+                  "[/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>] "
+                  "1 <00FF>]", std::string("\x00\x01", 2), {255, 255, 255, 255, 0, 0}},
         PixelCase{"ShortDataIsPadded", "/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80",
                   {0x80, 0x80, 0x80, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Colours given in Separation, DeviceN and Lab spaces, as fills show them.
+TEST(ContentDraw, SpotAndLabColours) {
+    const std::string spaces =
+        "<< /ColorSpace << "
+        "/Sep [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>] "
+        "/Two [/DeviceN [/A /B] /DeviceRGB 1 0 R] "
+        "/Bad [/Separation /Spot /DeviceRGB 7] "
+        "/Lab [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> >>";
+    const std::string twoInks = stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]", "{ 0 3 1 roll }");
+    struct Case {
+        const char* ops;
+        uint32_t colour;
+        int margin;
+        const char* what;
+    } cases[] = {
+        {"/Sep cs 1 scn", 0xFF0000, 0, "full tint: the alternate's magenta and yellow"},
+        {"/Sep cs 0.5 scn", 0xFF8080, 1, "half tint"},
+        {"/Sep cs", 0xFF0000, 0, "a tint space starts at full tint"},
+        {"/Two cs 0.5 1 scn", 0x0080FF, 1, "two inks through a calculator function"},
+        {"/Bad cs 1 scn", 0x000000, 0, "no usable tint transform: a grey of the strongest tint"},
+        {"/Lab cs 53.24 80.09 67.2 scn", 0xFF0000, 2, "Lab of the screen's red"},
+        {"/Lab cs 50 0 0 scn", 0x777777, 1, "mid lightness: mid grey on the sRGB curve"},
+        {"/Lab cs 100 0 0 scn", 0xFFFFFF, 0, "the white point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = drawContent(std::string(c.ops) + " 0 0 5 5 re f", spaces, {twoInks});
+        ASSERT_EQ(d->rec.paths.size(), 1u);
+        const uint32_t got = d->rec.paths[0].fillColor;
+        for (int shift = 0; shift <= 16; shift += 8)
+            EXPECT_NEAR(int(got >> shift & 0xFF), int(c.colour >> shift & 0xFF), c.margin) << std::hex << got;
+    }
+}
+
+TEST(ContentDraw, InterpolateFlagReachesTheView) {
+    auto d = drawContent("/A Do /B Do BI /W 1 /H 1 /CS /G /BPC 8 /I true ID \x80 EI",
+                         "<< /XObject << /A 1 0 R /B 2 0 R >> >>",
+                         {stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                                 "/Interpolate true", "\x80"),
+                          stream("/Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8", "\x80")});
+    ASSERT_EQ(d->rec.images.size(), 3u);
+    EXPECT_TRUE(d->rec.images[0].interpolate);
+    EXPECT_FALSE(d->rec.images[1].interpolate);
+    EXPECT_TRUE(d->rec.images[2].interpolate);  // inline, as /I
+}
 
 TEST(ContentDraw, StencilMaskPaintsTheFillColour) {
     auto d = drawContent("1 0 0 rg /M Do", "<< /XObject << /M 1 0 R >> >>",
@@ -161,6 +216,109 @@ TEST(ContentDraw, AbsurdImageSizesGiveAPlaceholder) {
         ASSERT_EQ(d->rec.images.size(), 1u) << dict;
         EXPECT_TRUE(d->rec.images[0].rgb.empty()) << dict;
         EXPECT_GT(d->rec.images[0].width, 0) << dict;
+    }
+}
+
+// RunLength-coded bytes (runs of one byte, 128 at most each): keeps large test images small.
+std::string runLength(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t n = 1;
+        while (i + n < bytes.size() && n < 128 && bytes[i + n] == bytes[i]) ++n;
+        out += char(257 - n);
+        out += bytes[i];
+        i += n;
+    }
+    return out + '\x80';
+}
+
+TEST(ContentDraw, ImagesPastThePixelCapAreAveragedDown) {
+    // 8200 x 1024 one-bit samples (past the 8 M pixel cap: halved each way). Each row: eight
+    // samples alternating white and black, 4096 black, then white.
+    constexpr int kW = 8200, kH = 1024;
+    std::string row = std::string(1, '\xAA') + std::string(512, '\x00');
+    row += std::string((kW + 7) / 8 - row.size(), '\xFF');
+    std::string data;
+    for (int y = 0; y < kH; ++y) data += row;
+    const std::string size = "/Width " + std::to_string(kW) + " /Height " + std::to_string(kH);
+    struct Case {
+        const char* what;
+        std::string dict;
+        int grey, black, white;  // red of pixels 0 and 4 and 2100, or their opacity for the mask
+        bool mask;
+    } cases[] = {
+        {"grey image", size + " /ColorSpace /DeviceGray /BitsPerComponent 1", 128, 0, 255, false},
+        {"stencil mask: the painted share becomes opacity", size + " /ImageMask true", 128, 255, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = drawContent("1 0 0 rg /Big Do", "<< /XObject << /Big 1 0 R >> >>",
+                             {stream("/Subtype /Image " + c.dict + " /Filter /RunLengthDecode", runLength(data))});
+        ASSERT_EQ(d->rec.images.size(), 1u);
+        const pdf::ImagePaint& im = d->rec.images[0];
+        ASSERT_EQ(im.width, kW / 2);
+        ASSERT_EQ(im.height, kH / 2);
+        ASSERT_EQ(im.rgb.size(), std::size_t(kW / 2) * (kH / 2) * 3);
+        const std::size_t last = std::size_t(kH / 2 - 1) * (kW / 2);  // the last row's first pixel
+        if (c.mask) {
+            ASSERT_EQ(im.alpha.size(), std::size_t(kW / 2) * (kH / 2));
+            for (std::size_t at : {std::size_t(0), std::size_t(3), last}) EXPECT_NEAR(im.alpha[at], c.grey, 1) << at;
+            EXPECT_EQ(im.alpha[4], c.black);
+            EXPECT_EQ(im.alpha[2100], c.white);
+            EXPECT_EQ(im.rgb[0], 255);  // the fill colour
+        } else {
+            EXPECT_TRUE(im.alpha.empty());
+            for (std::size_t at : {std::size_t(0), std::size_t(3), last}) EXPECT_NEAR(im.rgb[at * 3], c.grey, 1) << at;
+            EXPECT_EQ(im.rgb[4 * 3], c.black);
+            EXPECT_EQ(im.rgb[2100 * 3], c.white);
+        }
+    }
+    // Past what can be averaged down in one pass: a box.
+    auto d = drawContent("/Big Do", "<< /XObject << /Big 1 0 R >> >>",
+                         {stream("/Subtype /Image /Width 9000 /Height 8000 /ColorSpace /DeviceGray /BitsPerComponent 1",
+                                 "")});
+    ASSERT_EQ(d->rec.images.size(), 1u);
+    EXPECT_TRUE(d->rec.images[0].rgb.empty());
+}
+
+// A small drawing (a thumbnail: DrawOptions::pixelsPerPoint) averages images down to about the
+// pixels they cover, by a whole factor that keeps at least one pixel per device pixel.
+TEST(ContentDraw, SmallDrawingsAverageImagesDown) {
+    // 64 x 64 grey samples: black on the left half, white on the right.
+    std::string row = std::string(32, '\x00') + std::string(32, '\xFF'), data;
+    for (int y = 0; y < 64; ++y) data += row;
+    struct Case {
+        float side, pixelsPerPoint;
+        int width;
+        const char* what;
+    } cases[] = {
+        {8, 0, 64, "the view's own drawing: every sample"},
+        {8, 1, 8, "8 pixels a side: blocks of 8"},
+        {10, 1, 10, "10 pixels a side: blocks of 7, the last one short"},
+        {64, 1, 64, "as many pixels as samples: kept"},
+        {0.01f, 1, 1, "a speck: as far as the largest factor goes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string side = std::to_string(c.side);
+        auto opened = pdf::Document::openMemory(pdftest::simpleDocument(
+            {PageSpec{"q " + side + " 0 0 " + side + " 0 0 cm /Im Do Q", ""}}, "<< /XObject << /Im 1 0 R >> >>",
+            "[0 0 200 100]",
+            {stream("/Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray /BitsPerComponent 8", data)}));
+        ASSERT_TRUE(opened) << opened.detail;
+        pdftest::DrawRecorder rec;
+        pdf::DrawOptions options;
+        options.pixelsPerPoint = c.pixelsPerPoint;
+        opened.value->drawPage(0, rec, options);
+        ASSERT_EQ(rec.images.size(), 1u);
+        const pdf::ImagePaint& im = rec.images[0];
+        EXPECT_EQ(im.width, c.width);
+        EXPECT_EQ(im.height, c.width);
+        ASSERT_EQ(im.rgb.size(), std::size_t(im.width) * im.height * 3);
+        if (c.width >= 8) {
+            EXPECT_EQ(im.rgb[0], 0);                              // a block of the black half
+            EXPECT_EQ(im.rgb[(std::size_t(im.width) - 1) * 3], 255);  // of the white half
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The painter's separable blend modes on whole pixels: identities of each mode at black, white
-// and mid grey, and channels kept separate.
+// The painter's blend modes on whole pixels: identities of each separable mode at black, white
+// and mid grey, and channels kept separate; the non-separable modes' mixes of hue, saturation
+// and luminosity, worked by hand.
 #include <gtest/gtest.h>
 
 #include "view/blend.h"
@@ -33,6 +34,23 @@ TEST(Blend, SeparableModes) {
         {M::SoftLight, 0x404040, 0xFFFFFF, 0x808080, "soft light by white: the square root"},
         {M::Difference, 0xFF8000, 0x0080FF, 0xFF00FF, "difference"},
         {M::Exclusion, 0xFFFFFF, 0x00FF80, 0xFF007F, "exclusion on white inverts"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reader::blendPixel(c.mode, c.backdrop, c.source), c.result) << c.what;
+}
+
+TEST(Blend, NonSeparableModes) {
+    struct Case {
+        M mode;
+        uint32_t backdrop, source, result;
+        const char* what;
+    } cases[] = {
+        {M::Hue, 0xFF0000, 0x0000FF, 0x3636FF, "blue's hue at red's saturation and luminosity (0.3), clipped into range"},
+        {M::Hue, 0x808080, 0x00FF00, 0x808080, "a hue over grey has no saturation to show"},
+        {M::Saturation, 0xFF0000, 0x808080, 0x4D4D4D, "grey's zero saturation leaves red's luminosity"},
+        {M::Saturation, 0x808080, 0x00FF00, 0x808080, "grey has no hue to saturate"},
+        {M::Color, 0x808080, 0xFF0000, 0xFF4A4A, "red's hue and saturation lifted to grey's luminosity"},
+        {M::Luminosity, 0xFF0000, 0xFFFFFF, 0xFFFFFF, "white's luminosity: white"},
+        {M::Luminosity, 0x808080, 0x000000, 0x000000, "black's luminosity: black"},
     };
     for (const Case& c : cases) EXPECT_EQ(reader::blendPixel(c.mode, c.backdrop, c.source), c.result) << c.what;
 }

@@ -135,6 +135,61 @@ TEST(Painter, ImagesTurnedAndSkewed) {
     });
 }
 
+TEST(Painter, ImagesAveragedDownAndCoveringTheirPixels) {
+    PageBitmap page("resample.pdf");
+    ASSERT_TRUE(page.ok());
+    expectSpots(page, {
+        {77, 508, RGB(128, 128, 128), "one white sample column among black at two samples a pixel: half grey"},
+        {75, 508, RGB(0, 0, 0), "two black samples"},
+        {201, 502, RGB(255, 128, 128), "stencil checkerboard at four samples a pixel: red at half cover"},
+        {100.5f, 411, RGB(255, 0, 0), "left edge 0.7 pixel into its pixel: painted"},
+        {120.5f, 411, RGB(255, 0, 0), "right edge 0.3 pixel into its pixel: painted"},
+        {110, 421.5f, RGB(255, 0, 0), "top edge part way into its pixel: painted"},
+        {110, 401.5f, RGB(255, 0, 0), "bottom edge part way into its pixel: painted"},
+        {99.5f, 411, RGB(255, 255, 255), "the pixel left of the image"},
+        {122.5f, 411, RGB(255, 255, 255), "the pixel right of the image"},
+        {110, 423.5f, RGB(255, 255, 255), "the pixel above the image"},
+        {110, 399.5f, RGB(255, 255, 255), "the pixel below the image"},
+        {340, 305, RGB(255, 0, 0), "turned a quarter left: the first sample below"},
+        {340, 315, RGB(0, 0, 255), "turned a quarter left: the second above it"},
+        {328, 310, RGB(255, 255, 255), "turned a quarter left: nothing past its side"},
+        {440, 305, RGB(255, 128, 128), "turned, at alpha 0.5: the first sample"},
+        {440, 315, RGB(128, 128, 255), "turned, at alpha 0.5: the second"},
+        {395, 210, RGB(255, 0, 0), "mirrored: the first sample on the right"},
+        {385, 210, RGB(0, 0, 255), "mirrored: the second on the left"},
+        {402, 210, RGB(255, 255, 255), "mirrored: nothing right of it"},
+        // Two samples over 20 pixels: centres at pixels 5 and 15 (x 310 and 330).
+        {304, 605, RGB(0, 0, 0), "/Interpolate: before the first sample's centre, its grey"},
+        {314, 605, RGB(64, 64, 64), "/Interpolate: a quarter of the way between the centres"},
+        {320, 605, RGB(140, 140, 140), "/Interpolate: past half way"},
+        {334, 605, RGB(255, 255, 255), "/Interpolate: past the second sample's centre, its grey"},
+        {314, 625, RGB(0, 0, 0), "without /Interpolate: the first sample repeated"},
+        {320, 625, RGB(255, 255, 255), "without /Interpolate: the second sample repeated"},
+    });
+}
+
+// A thumbnail's drawing decodes a JPEG 2000 image no finer than it shows it; the view's whole.
+TEST(Painter, SmallDrawingsDecodeCodedImagesReduced) {
+    reader::LoadError error;
+    auto doc = reader::LoadedDocument::open(readertest::fixture("resample.pdf"), error);
+    ASSERT_TRUE(doc);
+    const auto jpx = [](const reader::PageDrawing& d) -> const pdf::ImagePaint* {
+        for (const pdf::ImagePaint& im : d.images)
+            if (im.filter == "JPXDecode") return &im;
+        return nullptr;
+    };
+    const pdf::ImagePaint* whole = jpx(doc->drawing(0));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width, 16);
+    const auto small = doc->reducedDrawing(0, 0.125f);  // 64 pt: 8 pixels a side
+    const pdf::ImagePaint* reduced = jpx(*small);
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(reduced->width, 8);
+    EXPECT_EQ(reduced->height, 8);
+    ASSERT_EQ(reduced->rgb.size(), 8u * 8 * 3);
+    EXPECT_EQ(reduced->rgb[0], 255);  // the red quadrant, top left
+}
+
 TEST(Painter, ConstantAlphaSoftMasksBlendModesGroupsAndMasks) {
     PageBitmap page("alpha.pdf");
     ASSERT_TRUE(page.ok());
