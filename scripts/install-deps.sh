@@ -10,6 +10,9 @@ PKGS=(
   # the engine's image codecs (JPEG 2000, JPEG); the Windows builds make their own from Debian's
   # sources (scripts/cross-deps.sh: apt-get source with a private apt state, dpkg-dev unpacks)
   libopenjp2-7-dev libjpeg62-turbo-dev dpkg-dev debian-archive-keyring
+  # the font reader's package: the Windows builds are made from its source, and the installer
+  # carries its copyright file
+  libfreetype6
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   # the Windows installer (makensis)
   nsis

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/ids.h"
@@ -204,8 +205,13 @@ TEST_F(Installed, FilesAreTheBuildsAndNothingElse) {
     const std::wstring dir = installDir();
     EXPECT_EQ(entries(dir), (std::set<std::wstring>{L"PdfText.exe", L"pdfreader.dll", L"README.txt", L"notices",
                                                       L"uninstall.exe"}));
-    EXPECT_EQ(readFile(dir + L"\\PdfText.exe"), readFile(wide(BUILD_PROGRAM)));
-    EXPECT_EQ(readFile(dir + L"\\pdfreader.dll"), readFile(wide(BUILD_CONTROL)));
+    // Compared as a whole, not printed: a failing comparison of megabytes would print them.
+    for (const auto& [installed, built] : {std::pair<std::wstring, std::wstring>{dir + L"\\PdfText.exe", wide(BUILD_PROGRAM)},
+                                           {dir + L"\\pdfreader.dll", wide(BUILD_CONTROL)}}) {
+        const std::string a = readFile(installed), b = readFile(built);
+        EXPECT_TRUE(!a.empty() && a == b) << narrow(installed, CP_UTF8) << ": " << a.size() << " bytes, the build's "
+                                          << b.size();
+    }
     const std::string readme = readFile(dir + L"\\README.txt");
     EXPECT_NE(readme.find(PRODUCT " " VERSION), std::string::npos);
     EXPECT_NE(readme.find("1.pdf"), std::string::npos);
