@@ -9,7 +9,7 @@ const std::string kEmptyString;
 const Array kEmptyArray;
 const Dict kEmptyDict;
 const StreamData kEmptyStream;
-const Object kNullObject;
+const Object kNullObject{};
 }  // namespace
 
 const Object& Dict::get(const std::string& key) const {
