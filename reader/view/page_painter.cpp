@@ -10,6 +10,7 @@
 #include "view/image_transform.h"
 #include "view/layer.h"
 #include "view/screen_image.h"
+#include "view/smooth_paths.h"
 
 namespace reader {
 namespace {
@@ -41,6 +42,36 @@ constexpr double kMaxShadingPixels = 4u << 20;
 constexpr int kGlyphSubpixels = 16;
 // Widest stroke of an outlined glyph, in device pixels (as a path's pen).
 constexpr float kMaxGlyphStrokePx = 1000;
+// Thinnest and widest stroke of a path, in device pixels: a line thinner than a pixel is shown
+// one pixel wide (a hairline) rather than faded to nothing; wider than the cap is damage.
+constexpr float kMinStrokePx = 1;
+constexpr float kMaxStrokePx = 1000;
+// Thinnest smooth stroke, in device pixels: one step of the rasteriser's fixed point (1/64).
+constexpr float kMinSmoothStrokePx = 1.0f / 64;
+// Display points a segment's ends may differ by across its direction and still lie along an axis.
+constexpr float kAxisSlack = 1e-3f;
+// Device pixels a hairline's coordinates move so that its pixel row is the one its centre lies in.
+constexpr float kHairlineShift = -0.5f;
+
+// True when every segment of the path runs level or upright (no curves).
+bool alongAxes(const std::vector<pdf::PathPoint>& points) {
+    float x = 0, y = 0, sx = 0, sy = 0;
+    for (const pdf::PathPoint& p : points) {
+        switch (p.kind) {
+        case pdf::PathPoint::Move: sx = x = p.x, sy = y = p.y; break;
+        case pdf::PathPoint::Curve: return false;
+        case pdf::PathPoint::Line:
+            if (std::fabs(p.x - x) > kAxisSlack && std::fabs(p.y - y) > kAxisSlack) return false;
+            x = p.x, y = p.y;
+            break;
+        case pdf::PathPoint::Close:
+            if (std::fabs(sx - x) > kAxisSlack && std::fabs(sy - y) > kAxisSlack) return false;
+            x = sx, y = sy;
+            break;
+        }
+    }
+    return true;
+}
 
 float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
 
@@ -255,9 +286,12 @@ void PagePainter::paint(const PageDrawing& d) {
     }
 }
 
-void PagePainter::tracePath(const pdf::PathPaint& pp) {
+void PagePainter::tracePath(const pdf::PathPaint& pp, float shift) {
     BeginPath(dc_);
-    addPoints(pp.points, [this](float x, float y) { return map(x, y); });
+    addPoints(pp.points, [this, shift](float x, float y) {
+        return POINT{LONG(std::lround(clampCoord(at_.originX + x * at_.scale + shift))),
+                     LONG(std::lround(clampCoord(at_.originY + y * at_.scale + shift)))};
+    });
     EndPath(dc_);
     SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
 }
@@ -406,22 +440,7 @@ bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o) {
     const double toDevice[6] = {m[0] * s, m[1] * s, m[2] * s, m[3] * s, at_.originX + m[4] * s, at_.originY + m[5] * s};
     GlyphCoverage cover;
     if (!fonts_.outlines().coverage(o, toDevice, clip, kMaxLayerPixels, cover)) return false;
-    if (cover.width == 0 || cover.height == 0) return true;
-    // The glyph's colour with the coverage as its alpha (premultiplied), laid over the page.
-    BITMAPINFO bi = topDownDib(cover.width, cover.height, 32);
-    uint32_t* bits = nullptr;
-    GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
-    OwnedDc memory(CreateCompatibleDC(dc_));
-    if (!bitmap || !bits || !memory.get()) return false;
-    const uint32_t r = (dg.glyph.color >> 16) & 0xFF, g = (dg.glyph.color >> 8) & 0xFF, b = dg.glyph.color & 0xFF;
-    for (std::size_t i = 0; i < cover.alpha.size(); ++i) {
-        const uint32_t a = cover.alpha[i];
-        bits[i] = a << 24 | (r * a + 127) / 255 << 16 | (g * a + 127) / 255 << 8 | (b * a + 127) / 255;
-    }
-    Selected sel(memory.get(), bitmap.get());
-    const BLENDFUNCTION over = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    return AlphaBlend(dc_, cover.left, cover.top, cover.width, cover.height, memory.get(), 0, 0, cover.width,
-                      cover.height, over);
+    return layCoverage(dc_, cover, dg.glyph.color);
 }
 
 void PagePainter::glyph(const DrawnGlyph& dg) {
@@ -479,8 +498,36 @@ void PagePainter::path(const pdf::PathPaint& pp) {
         paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); }, &isolated_);
 }
 
+bool PagePainter::smoothPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
+    RECT clip;
+    const int kind = GetClipBox(dc_, &clip);
+    if (kind == ERROR) return false;
+    if (kind == NULLREGION) return true;
+    if (!smooth_) smooth_ = std::make_unique<SmoothPaths>();
+    const PathPlacement at = {at_.scale, at_.originX, at_.originY};
+    GlyphCoverage filled, stroked;
+    if (fill && !smooth_->fill(pp, at, clip, kMaxLayerPixels, filled)) return false;
+    const float minWidth = pp.lineWidth > 0 ? kMinSmoothStrokePx : kMinStrokePx;
+    if (stroke && !smooth_->stroke(pp, at, minWidth, kMaxStrokePx, clip, kMaxLayerPixels, stroked)) return false;
+    if (fill && !layCoverage(dc_, filled, pp.fillColor)) return false;  // a DC that cannot blend: nothing laid yet
+    if (stroke) layCoverage(dc_, stroked, pp.strokeColor);
+    return true;
+}
+
 void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
-    tracePath(pp);
+    // A stroke thinner than a pixel along the axes (rules, frames, table cells) is a crisp
+    // one-pixel line, as the usual renderers snap it: faded and spread over two pixels it reads
+    // as a grey smear, and where cells share an edge two such strokes darken each other. Thin
+    // slanted and curved strokes are drawn smooth at their own width, faint as on paper; width
+    // 0 is the thinnest line the device shows, one pixel.
+    const float widthPx = pp.lineWidth * at_.scale;
+    const bool thin = stroke && !(widthPx >= kMinStrokePx);
+    const bool hairline = thin && (!(widthPx > 0) || alongAxes(pp.points));
+    if (!hairline && smoothPath(pp, fill, stroke)) return;
+    if (hairline && fill && smoothPath(pp, true, false)) fill = false;
+    // A one-pixel pen lights the pixel row after its coordinate, a fill the pixels whose
+    // centres it encloses: the pen's coordinates go half a pixel back to meet the fill's.
+    tracePath(pp, hairline ? kHairlineShift : 0.0f);
     GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
     GdiObject<HPEN> pen;
     if (stroke) pen = strokePen(pp);
@@ -493,7 +540,7 @@ void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
 
 GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
     LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
-    const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, 1.0f, 1000.0f));
+    const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, kMinStrokePx, kMaxStrokePx));
     GdiObject<HPEN> pen;
     const std::vector<DWORD> dashes = dashStyle(pp, at_.scale);
     if (!dashes.empty()) {

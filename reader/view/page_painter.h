@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "document/page_drawing.h"
@@ -10,6 +11,7 @@
 #include "view/font_cache.h"
 #include "view/image_cache.h"
 #include "view/image_transform.h"
+#include "view/smooth_paths.h"
 
 namespace reader {
 
@@ -33,6 +35,9 @@ private:
     void glyph(const DrawnGlyph& g);
     void path(const pdf::PathPaint& p);
     void paintPath(const pdf::PathPaint& p, bool fill, bool stroke);  // opaque
+    // The same anti-aliased (view/smooth_paths.h); false where that cannot be done and nothing
+    // was drawn: paint the GDI path then.
+    bool smoothPath(const pdf::PathPaint& p, bool fill, bool stroke);
     void clip(const pdf::PathPaint& p);
     // A glyph drawn from its embedded program's outline, in its render mode.
     void outlineGlyph(const DrawnGlyph& g, const GlyphOutline& outline);
@@ -49,7 +54,8 @@ private:
     // The stand-in font and device origin a glyph is drawn with; false when it is not drawn
     // (a blank, or a size too small to read or too large to be text).
     bool placeGlyph(const DrawnGlyph& g, HFONT& font, POINT& origin, int& height);
-    void tracePath(const pdf::PathPaint& p);  // as the DC's current path
+    // As the DC's current path, every point moved by `shift` device pixels on both axes.
+    void tracePath(const pdf::PathPaint& p, float shift = 0);
     // Adds points to the DC's open path, each placed by at(x, y) -> POINT.
     template <class MapFn>
     void addPoints(const std::vector<pdf::PathPoint>& points, MapFn at);
@@ -64,6 +70,7 @@ private:
 
     // The pixels at the start of the innermost isolated group being drawn (null pixels: none).
     PixelArea isolated_ = {};
+    std::unique_ptr<SmoothPaths> smooth_;  // made on the first path
 
     HDC dc_;
     FontCache& fonts_;
