@@ -178,6 +178,7 @@ void PagePainter::paint(const PageDrawing& d) {
         std::unique_ptr<Backdrop> kept;
         const pdf::GroupPaint* group;
         PixelArea outerIsolated;  // isolated_ outside it
+        PixelArea outerKnockout;  // knockout_ outside it
         std::vector<uint8_t> mask;  // its soft mask over the kept rectangle, or empty
     };
     std::vector<OpenGroup> groups;
@@ -206,10 +207,12 @@ void PagePainter::paint(const PageDrawing& d) {
             break;
         case PageDrawing::BeginGroup: {
             // A group that changes nothing by itself, or one nested past the cap, is drawn plainly;
-            // an isolated one keeps its start, for the blend modes inside (knockout is not done).
+            // an isolated one keeps its start, for the blend modes inside, and so does a knockout
+            // one, for its paints to be laid over that start rather than over each other.
             const pdf::GroupPaint& g = d.groups[item.index];
             const bool masked = g.masked && !pendingMask.empty();
-            const bool plain = (!g.isolated && !masked && g.alpha >= 1 && g.blend == pdf::BlendMode::Normal) ||
+            const bool plain = (!g.isolated && !g.knockout && !masked && g.alpha >= 1 &&
+                                g.blend == pdf::BlendMode::Normal) ||
                                layers >= kMaxGroupLayers;
             RECT all;
             std::unique_ptr<Backdrop> kept;
@@ -223,18 +226,23 @@ void PagePainter::paint(const PageDrawing& d) {
                 if (masked && !EqualRect(&pendingRect, &keptRect)) pendingMask.clear();
             }
             layers += kept != nullptr;
-            groups.push_back({std::move(kept), &g, isolated_, masked ? std::move(pendingMask) : std::vector<uint8_t>()});
+            groups.push_back({std::move(kept), &g, isolated_, knockout_,
+                              masked ? std::move(pendingMask) : std::vector<uint8_t>()});
             pendingMask.clear();
-            if (g.isolated) isolated_ = groups.back().kept ? groups.back().kept->area() : PixelArea{};
+            const PixelArea start = groups.back().kept ? groups.back().kept->area() : PixelArea{};
+            if (g.isolated) isolated_ = start;
+            // Knockout reaches the group's own paints only: a group inside is one of them.
+            knockout_ = g.knockout ? start : PixelArea{};
             break;
         }
         case PageDrawing::EndGroup:
             if (!groups.empty()) {
                 OpenGroup& open = groups.back();
                 isolated_ = open.outerIsolated;
+                knockout_ = open.outerKnockout;
                 if (open.kept) {
                     open.kept->composite(open.group->alpha, open.group->blend, &isolated_,
-                                         open.mask.empty() ? nullptr : &open.mask);
+                                         open.mask.empty() ? nullptr : &open.mask, &knockout_);
                     --layers;
                 }
                 groups.pop_back();
@@ -427,7 +435,7 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o) {
         }
     const LONG reach = LONG(std::ceil(strokePx)) + 2;
     box = {box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
-    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, paint, &isolated_);
+    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, paint, &isolated_, &knockout_);
 }
 
 bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o) {
@@ -465,7 +473,7 @@ void PagePainter::glyph(const DrawnGlyph& dg) {
     // Turned text reaches its cell's size in any direction from the origin.
     const int reach = height * int(std::min<std::size_t>(dg.text.size() + 1, kMaxFadedGlyphChars));
     const RECT box = {p.x - reach, p.y - reach, p.x + reach, p.y + reach};
-    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, show, &isolated_);
+    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, show, &isolated_, &knockout_);
 }
 
 void PagePainter::path(const pdf::PathPaint& pp) {
@@ -493,9 +501,9 @@ void PagePainter::path(const pdf::PathPaint& pp) {
     if (box.left > box.right) return;
     const long reach = pp.stroke ? std::lround(clampCoord(pp.lineWidth * at_.scale * std::max(1.0f, pp.miterLimit))) + 2 : 1;
     InflateRect(&box, int(reach), int(reach));
-    if (pp.fill) paintComposited(dc_, box, pp.fillAlpha, pp.blend, [&] { paintPath(pp, true, false); }, &isolated_);
+    if (pp.fill) paintComposited(dc_, box, pp.fillAlpha, pp.blend, [&] { paintPath(pp, true, false); }, &isolated_, &knockout_);
     if (pp.stroke)
-        paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); }, &isolated_);
+        paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); }, &isolated_, &knockout_);
 }
 
 bool PagePainter::smoothPath(const pdf::PathPaint& pp, bool fill, bool stroke) {

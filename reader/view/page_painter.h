@@ -70,6 +70,8 @@ private:
 
     // The pixels at the start of the innermost isolated group being drawn (null pixels: none).
     PixelArea isolated_ = {};
+    // The pixels at the start of the knockout group whose own paints are being drawn (null: none).
+    PixelArea knockout_ = {};
     std::unique_ptr<SmoothPaths> smooth_;  // made on the first path
 
     HDC dc_;

@@ -2,6 +2,8 @@
 // painted into a bitmap at a fixed scale, pixels read back from the bitmap's memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "colour_check.h"
 #include "document/loaded_document.h"
 #include "host/hosted_control.h"
@@ -39,6 +41,11 @@ public:
         const int px = int(x * kScale), py = int((792 - yUp) * kScale);
         const uint32_t v = bits_[py * kWidth + px];
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+    }
+    // How much ink (0 white to 1 black, the mean of the channels) the pixel at device (px, py) holds.
+    double inkAt(int px, int py) const {
+        const uint32_t v = bits_[py * kWidth + px];
+        return 1.0 - (((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF)) / (3.0 * 255);
     }
     int darkAlongRow(float yUp, float x0, float x1, int* runs) const {
         int dark = 0;
@@ -241,5 +248,55 @@ TEST(Painter, GlyphsDrawnFromTheirEmbeddedPrograms) {
             {c.x + 95, c.y + 40, white, "right of the square", 2},
             {c.x + 50, c.y + 86, white, "above the square", 2},
         });
+    }
+}
+
+// At two points a pixel, smooth.pdf puts edges and strokes between pixels (see make_fixtures.py):
+// each pixel takes the share of ink that covers it, and hairlines along the axes stay crisp.
+TEST(Painter, EdgesBetweenPixelsCoverThemInPart) {
+    PageBitmap page("smooth.pdf");
+    ASSERT_TRUE(page.ok());
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), half = RGB(128, 128, 128);
+    expectSpots(page, {
+        {100.5f, 650, half, "fill's left edge, half across its pixel", 24},
+        {99, 650, white, "left of the fill"},
+        {103, 650, black, "inside the fill"},
+        // The level hairline's centre, y=550.8, is in the pixel row of y 550-552.
+        {400, 551.5f, black, "level hairline, its row", 8},
+        {400, 549.5f, white, "level hairline, the row below"},
+        {400, 553.5f, white, "level hairline, the row above"},
+    });
+    // The slanted stroke is a fifth of a pixel wide: where it crosses column x=400, the darkest
+    // pixel holds some ink but far from all of it (a whole-pixel line would be black).
+    double darkest = 0;
+    for (int py = 60; py < 80; ++py) darkest = std::max(darkest, page.inkAt(200, py));
+    EXPECT_GT(darkest, 0.08);
+    EXPECT_LT(darkest, 0.6);
+    // Dashes of 1.5 and gaps of 0.5 pixels put ink on three quarters of the line (dashes rounded
+    // to whole pixels give two thirds).
+    double ink = 0;
+    const int row = int((792 - 450) * kScale), from = int(72 * kScale), to = int(540 * kScale);
+    for (int px = from; px < to; ++px) ink += page.inkAt(px, row);
+    EXPECT_NEAR(ink / (to - from), 0.75, 0.04);
+}
+
+// knockout.pdf: red then blue at alpha 0.5 in a knockout group and in an ordinary one, over
+// white paper and a yellow band (see make_fixtures.py).
+TEST(Painter, KnockoutGroupLaysEachPaintOverTheGroupsStart) {
+    PageBitmap page("knockout.pdf");
+    ASSERT_TRUE(page.ok());
+    struct Case { const char* what; float x, y; COLORREF colour; };
+    const Case cases[] = {
+        {"knockout, red alone over paper", 120, 380, RGB(255, 128, 128)},
+        {"knockout, overlap over paper: blue alone", 220, 380, RGB(128, 128, 255)},
+        {"knockout, overlap over the band: blue alone over yellow", 220, 320, RGB(128, 128, 128)},
+        {"knockout, blue alone over the band", 340, 320, RGB(128, 128, 128)},
+        {"ordinary, red alone over paper", 120, 180, RGB(255, 128, 128)},
+        {"ordinary, overlap over paper: blue over red", 220, 180, RGB(128, 64, 191)},
+        {"ordinary, overlap over the band: blue over red over yellow", 220, 120, RGB(128, 64, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectColourNear(page.at(c.x, c.y), c.colour, 3);
     }
 }
