@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,8 @@ constexpr float kMaxStrokePx = 1000;
 constexpr float kMinSmoothStrokePx = 1.0f / 64;
 // Display points a segment's ends may differ by across its direction and still lie along an axis.
 constexpr float kAxisSlack = 1e-3f;
+// Coverage (of 255) from which a pixel is inside a clip made from a stroke's rasterised outline.
+constexpr uint8_t kClipCoverage = 128;
 // Device pixels a hairline's coordinates move so that its pixel row is the one its centre lies in.
 constexpr float kHairlineShift = -0.5f;
 
@@ -320,7 +323,45 @@ void PagePainter::addPoints(const std::vector<pdf::PathPoint>& points, MapFn at)
     }
 }
 
+bool PagePainter::strokeClip(const pdf::PathPaint& cp) {
+    RECT box;
+    const int kind = GetClipBox(dc_, &box);
+    if (kind == ERROR) return false;
+    if (kind == NULLREGION) return true;
+    if (!smooth_) smooth_ = std::make_unique<SmoothPaths>();
+    GlyphCoverage cover;
+    const PathPlacement at = {at_.scale, at_.originX, at_.originY};
+    if (!smooth_->stroke(cp, at, kMinStrokePx, kMaxStrokePx, box, kMaxLayerPixels, cover)) return false;
+    // The pixels the stroke covers at least half of, as runs along each row.
+    std::vector<RECT> runs;
+    for (int y = 0; y < cover.height; ++y) {
+        const uint8_t* row = cover.alpha.data() + std::size_t(y) * cover.width;
+        for (int x = 0; x < cover.width;) {
+            if (row[x] < kClipCoverage) { ++x; continue; }
+            const int from = x;
+            while (x < cover.width && row[x] >= kClipCoverage) ++x;
+            runs.push_back(RECT{cover.left + from, cover.top + y, cover.left + x, cover.top + y + 1});
+        }
+    }
+    if (runs.empty()) {
+        clipToNothing();
+        return true;
+    }
+    std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    RGNDATAHEADER header = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(runs.size()), DWORD(runs.size() * sizeof(RECT)),
+                            RECT{cover.left, cover.top, cover.left + cover.width, cover.top + cover.height}};
+    std::memcpy(data.data(), &header, sizeof header);
+    std::memcpy(data.data() + sizeof header, runs.data(), runs.size() * sizeof(RECT));
+    GdiObject<HRGN> region(ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data())));
+    if (!region) return false;
+    ExtSelectClipRgn(dc_, region.get(), RGN_AND);
+    return true;
+}
+
 void PagePainter::clip(const pdf::PathPaint& cp) {
+    // A stroke's outline comes from the same stroker as painted strokes: dashes and an uneven
+    // pen as they are drawn.
+    if (cp.stroke && !cp.points.empty() && strokeClip(cp)) return;
     if (!cp.points.empty()) {
         tracePath(cp);
         if (cp.stroke) {  // the outline the stroke would paint

@@ -39,6 +39,9 @@ private:
     // was drawn: paint the GDI path then.
     bool smoothPath(const pdf::PathPaint& p, bool fill, bool stroke);
     void clip(const pdf::PathPaint& p);
+    // Narrows the clip to the pixels a stroke's outline covers (view/smooth_paths.h); false when
+    // it cannot be made and nothing changed.
+    bool strokeClip(const pdf::PathPaint& p);
     // A glyph drawn from its embedded program's outline, in its render mode.
     void outlineGlyph(const DrawnGlyph& g, const GlyphOutline& outline);
     // Fills the outline anti-aliased (FreeType's rasteriser, laid on with AlphaBlend); false

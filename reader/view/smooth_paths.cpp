@@ -27,6 +27,14 @@ constexpr int kMaxCurveSegments = 256;
 constexpr double kCoordReach = 1e6;
 // Points this close (device pixels) are one: zero-length segments turn the stroker's joins.
 constexpr double kSamePoint = 1e-3;
+// How far a pen's shape may differ from a turn (in its axis scales, relative) and still be drawn
+// round: float rounding of a turned matrix, not an uneven scale.
+constexpr double kRoundPenSlack = 1e-3;
+// Widest stretch of an uneven pen drawn as such (its longer axis over the shorter one's square
+// root, the determinant being 1); past it the stroke is drawn the plain way.
+constexpr double kMaxPenStretch = 1e3;
+// Device pixels a stroker coordinate may reach in the pen's space: 26.6 fixed point in 32 bits.
+constexpr double kMaxStrokerCoord = 1e7;
 
 double clampReach(double v, double lo, double hi) {
     return std::isfinite(v) ? std::clamp(v, lo - kCoordReach, hi + kCoordReach) : lo;
@@ -208,19 +216,45 @@ bool SmoothPaths::stroke(const pdf::PathPaint& pp, const PathPlacement& at, floa
     width = std::isfinite(width) ? std::clamp(width, double(minWidthPx), double(maxWidthPx)) : double(minWidthPx);
     std::vector<Polyline> lines;
     if (!flatten(pp.points, at, lines)) return false;
+    // An uneven pen: the path is stroked in the space pen[] maps to display space, and the
+    // outline mapped back. stretch is how far the pen reaches beyond a round one.
+    const double n[4] = {pp.pen[0], pp.pen[1], pp.pen[2], pp.pen[3]};
+    const double squares = n[0] * n[0] + n[1] * n[1] + n[2] * n[2] + n[3] * n[3], det = n[0] * n[3] - n[1] * n[2];
+    const bool round = !std::isfinite(squares) || !std::isfinite(det) || std::fabs(det) < 1e-12 ||
+                       (std::fabs(n[0] * n[0] + n[1] * n[1] - (n[2] * n[2] + n[3] * n[3])) < kRoundPenSlack * squares &&
+                        std::fabs(n[0] * n[2] + n[1] * n[3]) < kRoundPenSlack * squares);
+    double stretch = 1;
+    if (!round) {
+        stretch = std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4 * det * det))) / 2 / std::fabs(det));
+        if (!(stretch <= kMaxPenStretch)) return false;
+    }
+    const double inv[4] = {n[3] / det, -n[1] / det, -n[2] / det, n[0] / det};
+    // Miters reach miterLimit half-widths from the path, square caps sqrt(2).
+    const double reach =
+        width / 2 * std::max({1.5, pp.join == pdf::PathPaint::MiterJoin ? double(pp.miterLimit) : 1.0}) * stretch + 2;
+    if (!coverageBox(lines, reach, within, maxPixels, out)) return false;
+    if (out.width == 0) return true;
+    // The stroker works from the box's top left corner, y down, in the pen's space; dashes are
+    // measured there too.
+    for (Polyline& l : lines)
+        for (Point& p : l.points) {
+            double x = clampReach(p.x - out.left, 0, out.width), y = clampReach(p.y - out.top, 0, out.height);
+            if (!round) {
+                const double px = x, py = y;
+                x = inv[0] * px + inv[2] * py, y = inv[1] * px + inv[3] * py;
+                if (!(std::fabs(x) < kMaxStrokerCoord && std::fabs(y) < kMaxStrokerCoord)) return false;
+            }
+            p = {x, y};
+        }
     if (!pp.dash.empty()) {
         std::vector<double> pattern;
         // An odd pattern is one on/off cycle when said twice.
-        const std::size_t n = pp.dash.size() % 2 ? pp.dash.size() * 2 : pp.dash.size();
-        for (std::size_t i = 0; i < n; ++i) pattern.push_back(double(pp.dash[i % pp.dash.size()]) * at.scale);
+        const std::size_t count = pp.dash.size() % 2 ? pp.dash.size() * 2 : pp.dash.size();
+        for (std::size_t i = 0; i < count; ++i) pattern.push_back(double(pp.dash[i % pp.dash.size()]) * at.scale);
         std::vector<Polyline> pieces;
         if (!dash(lines, pattern, double(pp.dashPhase) * at.scale, pieces)) return false;
         lines = std::move(pieces);
     }
-    // Miters reach miterLimit half-widths from the path, square caps sqrt(2).
-    const double reach = width / 2 * std::max({1.5, pp.join == pdf::PathPaint::MiterJoin ? double(pp.miterLimit) : 1.0}) + 2;
-    if (!coverageBox(lines, reach, within, maxPixels, out)) return false;
-    if (out.width == 0) return true;
 
     const FT_Stroker_LineCap cap = pp.cap == pdf::PathPaint::RoundCap    ? FT_STROKER_LINECAP_ROUND
                                    : pp.cap == pdf::PathPaint::SquareCap ? FT_STROKER_LINECAP_SQUARE
@@ -231,10 +265,7 @@ bool SmoothPaths::stroke(const pdf::PathPaint& pp, const PathPlacement& at, floa
     const double miter = std::isfinite(pp.miterLimit) ? std::clamp(double(pp.miterLimit), 1.0, 1e4) : 10.0;
     FT_Stroker s = stroker_.get();
     FT_Stroker_Set(s, FT_Fixed(std::lround(width / 2 * 64)), cap, join, FT_Fixed(std::lround(miter * 65536)));
-    const auto toBitmap = [&](const Point& p) {
-        const double x = clampReach(p.x - out.left, 0, out.width), y = clampReach(out.top + out.height - p.y, 0, out.height);
-        return FT_Vector{FT_Pos(std::lround(x * 64)), FT_Pos(std::lround(y * 64))};
-    };
+    const auto toStroker = [](const Point& p) { return FT_Vector{FT_Pos(std::lround(p.x * 64)), FT_Pos(std::lround(p.y * 64))}; };
     std::vector<uint8_t> scratch;
     std::vector<FT_Vector> points;
     std::vector<char> tags;
@@ -256,6 +287,14 @@ bool SmoothPaths::stroke(const pdf::PathPaint& pp, const PathPlacement& at, floa
         outline.contours = ends.data();
         FT_Stroker_Export(s, &outline);
         outline.flags = FT_OUTLINE_NONE;  // the stroker's borders fill by nonzero winding
+        for (FT_Vector& v : points) {  // to the bitmap's space: back from the pen's, y up
+            double x = v.x / 64.0, y = v.y / 64.0;
+            if (!round) {
+                const double qx = x, qy = y;
+                x = n[0] * qx + n[2] * qy, y = n[1] * qx + n[3] * qy;
+            }
+            v = {FT_Pos(std::lround(x * 64)), FT_Pos(std::lround((out.height - y) * 64))};
+        }
         const bool ok = renderInto(library_.get(), outline, out, scratch);
         FT_Stroker_Rewind(s);
         return ok;
@@ -265,7 +304,7 @@ bool SmoothPaths::stroke(const pdf::PathPaint& pp, const PathPlacement& at, floa
         // Zero-length steps dropped, and a closed subpath's repeated start.
         std::vector<FT_Vector> v;
         for (const Point& p : l.points) {
-            const FT_Vector q = toBitmap(p);
+            const FT_Vector q = toStroker(p);
             if (!v.empty() && std::labs(q.x - v.back().x) + std::labs(q.y - v.back().y) < kSamePoint * 64) continue;
             v.push_back(q);
         }

@@ -278,6 +278,19 @@ TEST(Painter, EdgesBetweenPixelsCoverThemInPart) {
     const int row = int((792 - 450) * kScale), from = int(72 * kScale), to = int(540 * kScale);
     for (int px = from; px < to; ++px) ink += page.inkAt(px, row);
     EXPECT_NEAR(ink / (to - from), 0.75, 0.04);
+    // Under a matrix that widens x four times (and so lengths two times on average) a stroke is
+    // as wide as its pen in its direction: 20 pt across a level line, 80 across an upright one,
+    // painted or as the outline a pattern fills.
+    const COLORREF green = RGB(0, 153, 0);
+    expectSpots(page, {
+        {200, 307, black, "level line, inside its 20 pt"},
+        {200, 313, white, "level line, past its 20 pt"},
+        {200, 287, white, "level line, past its 20 pt below"},
+        {435, 200, black, "upright line, inside its 80 pt"},
+        {445, 200, white, "upright line, past its 80 pt"},
+        {135, 50, green, "pattern's upright line, inside its 80 pt", 4},
+        {145, 50, white, "pattern's upright line, past its 80 pt"},
+    });
 }
 
 // knockout.pdf: red then blue at alpha 0.5 in a knockout group and in an ordinary one, over
