@@ -102,7 +102,7 @@ void Interpreter::runAppearance(const Object& annotation, const Matrix& toDispla
     Object normal = file_.resolve(normalRef);
     if (normal.isNull() && subtype.isName("FreeText")) {
         // A comment without any appearance: shown from its text, as viewers generate one.
-        runFreeTextContents(a, rect.x0, rect.y1, rect.x1, toDisplay);
+        runFreeTextContents(a, rect.x0, rect.y0, rect.x1, rect.y1, toDisplay);
         return;
     }
     if (normal.isDict()) {  // one appearance per state: /AS picks it, none is drawn without it

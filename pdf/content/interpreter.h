@@ -115,7 +115,8 @@ private:
     void doXObject();
     void runForm(const Object& ref, const Object& form);
     void runAppearance(const Object& annotation, const Matrix& toDisplay);
-    void runFreeTextContents(const Dict& annot, double left, double top, double right, const Matrix& toDisplay);
+    void runFreeTextContents(const Dict& annot, double left, double bottom, double right, double top,
+                             const Matrix& toDisplay);
     void inlineImage(Parser& parser);
     void beginMarked(bool withProperties);
     void endMarked();
