@@ -194,7 +194,16 @@ void PagePainter::paint(const PageDrawing& d) {
     std::vector<uint8_t> pendingMask;
     RECT pendingRect = {};
     std::size_t layers = 0;  // of those, the ones holding pixels
-    for (const PageDrawing::Item& item : d.order) {
+    for (std::size_t at = 0; at < d.order.size(); ++at) {
+        const PageDrawing::Item& item = d.order[at];
+        // A shading alone inside a path's clip (a shading pattern's fill, or W n then sh): its
+        // edges are laid on smooth, by how much of each pixel the path covers.
+        if (item.kind == PageDrawing::Clip && at + 2 < d.order.size() && d.order[at + 1].kind == PageDrawing::Shading &&
+            d.order[at + 2].kind == PageDrawing::Restore &&
+            smoothClippedShading(d.paths[item.index], d.shadings[d.order[at + 1].index])) {
+            ++at;  // the shading is drawn; the restore ends the clip as usual
+            continue;
+        }
         switch (item.kind) {
         case PageDrawing::Glyph:
             glyph(d.glyphs[item.index]);
@@ -202,7 +211,7 @@ void PagePainter::paint(const PageDrawing& d) {
             break;
         case PageDrawing::Path: path(d.paths[item.index]); break;
         case PageDrawing::Image: image(d.images[item.index]); break;
-        case PageDrawing::Shading: shading(d.shadings[item.index]); break;
+        case PageDrawing::Shading: shading(d.shadings[item.index], nullptr); break;
         case PageDrawing::Clip: clip(d.paths[item.index]); break;
         case PageDrawing::TextClip:
             textClip(clipGlyphs);
@@ -343,19 +352,7 @@ bool PagePainter::strokeClip(const pdf::PathPaint& cp) {
             runs.push_back(RECT{cover.left + from, cover.top + y, cover.left + x, cover.top + y + 1});
         }
     }
-    if (runs.empty()) {
-        clipToNothing();
-        return true;
-    }
-    std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
-    RGNDATAHEADER header = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(runs.size()), DWORD(runs.size() * sizeof(RECT)),
-                            RECT{cover.left, cover.top, cover.left + cover.width, cover.top + cover.height}};
-    std::memcpy(data.data(), &header, sizeof header);
-    std::memcpy(data.data() + sizeof header, runs.data(), runs.size() * sizeof(RECT));
-    GdiObject<HRGN> region(ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data())));
-    if (!region) return false;
-    ExtSelectClipRgn(dc_, region.get(), RGN_AND);
-    return true;
+    return selectRuns(runs, cover);
 }
 
 void PagePainter::clip(const pdf::PathPaint& cp) {
@@ -601,7 +598,48 @@ GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
     return pen;
 }
 
-void PagePainter::shading(const pdf::ShadingPaint& sp) {
+bool PagePainter::smoothClippedShading(const pdf::PathPaint& cp, const pdf::ShadingPaint& sp) {
+    if (cp.stroke || cp.points.empty()) return false;
+    RECT box;
+    const int kind = GetClipBox(dc_, &box);
+    if (kind == ERROR) return false;
+    if (!smooth_) smooth_ = std::make_unique<SmoothPaths>();
+    GlyphCoverage cover;
+    const PathPlacement at = {at_.scale, at_.originX, at_.originY};
+    if (kind != NULLREGION && !smooth_->fill(cp, at, box, kMaxLayerPixels, cover)) return false;
+    // The clip takes every pixel the path touches; the coverage then fades the edge ones.
+    std::vector<RECT> runs;
+    for (int y = 0; y < cover.height; ++y) {
+        const uint8_t* row = cover.alpha.data() + std::size_t(y) * cover.width;
+        for (int x = 0; x < cover.width;) {
+            if (row[x] == 0) { ++x; continue; }
+            const int from = x;
+            while (x < cover.width && row[x] != 0) ++x;
+            runs.push_back(RECT{cover.left + from, cover.top + y, cover.left + x, cover.top + y + 1});
+        }
+    }
+    if (!selectRuns(runs, cover)) return false;
+    if (!runs.empty()) shading(sp, &cover);
+    return true;
+}
+
+bool PagePainter::selectRuns(const std::vector<RECT>& runs, const GlyphCoverage& within) {
+    if (runs.empty()) {
+        clipToNothing();
+        return true;
+    }
+    std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    RGNDATAHEADER header = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(runs.size()), DWORD(runs.size() * sizeof(RECT)),
+                            RECT{within.left, within.top, within.left + within.width, within.top + within.height}};
+    std::memcpy(data.data(), &header, sizeof header);
+    std::memcpy(data.data() + sizeof header, runs.data(), runs.size() * sizeof(RECT));
+    GdiObject<HRGN> region(ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data())));
+    if (!region) return false;
+    ExtSelectClipRgn(dc_, region.get(), RGN_AND);
+    return true;
+}
+
+void PagePainter::shading(const pdf::ShadingPaint& sp, const GlyphCoverage* fade) {
     // The part of the device the shading may touch: the clip's box, narrowed to the paint's own.
     RECT area;
     const int kind = GetClipBox(dc_, &area);
@@ -626,9 +664,18 @@ void PagePainter::shading(const pdf::ShadingPaint& sp) {
     uint8_t* bits = nullptr;
     GdiObject<HBITMAP> bitmap(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
     if (!bitmap || !bits) return;
+    // A fade's coverage, where given, scales each pixel's opacity (at the device pixel a
+    // bitmap pixel starts on, when the bitmap is coarser).
+    const auto faded = [&](std::size_t i) -> unsigned {
+        const std::size_t k = i / 4;
+        const int x = area.left + int(double(k % std::size_t(bw)) * step) - fade->left;
+        const int y = area.top + int(double(k / std::size_t(bw)) * step) - fade->top;
+        if (x < 0 || y < 0 || x >= fade->width || y >= fade->height) return 0;
+        return fade->alpha[std::size_t(y) * fade->width + x];
+    };
     // AlphaBlend takes premultiplied BGRA; the engine gives straight RGBA.
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
+        const unsigned a = fade ? (rgba[i + 3] * faded(i) + 127) / 255 : rgba[i + 3];
         bits[i] = uint8_t(rgba[i + 2] * a / 255);
         bits[i + 1] = uint8_t(rgba[i + 1] * a / 255);
         bits[i + 2] = uint8_t(rgba[i] * a / 255);

@@ -67,7 +67,14 @@ private:
     // of `box` (device pixels) and blits it back; false when no layer can be made (too large,
     // unreadable DC).
     bool composite(const ScreenImage& bitmap, const float* m, const RECT& box, float opacity, pdf::BlendMode blend);
-    void shading(const pdf::ShadingPaint& s);
+    // `fade`, when given, is a coverage over device pixels that scales the shading's opacity.
+    void shading(const pdf::ShadingPaint& s, const GlyphCoverage* fade);
+    // Clips to every pixel the path `cp` touches and draws `s` faded by the path's coverage
+    // there; false when that cannot be done and nothing changed.
+    bool smoothClippedShading(const pdf::PathPaint& cp, const pdf::ShadingPaint& s);
+    // Narrows the clip to the union of `runs` (device pixels within `within`'s box); an empty
+    // list clips to nothing. False when the region cannot be made.
+    bool selectRuns(const std::vector<RECT>& runs, const GlyphCoverage& within);
     GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
     POINT map(float x, float y) const;
 

@@ -290,6 +290,9 @@ TEST(Painter, EdgesBetweenPixelsCoverThemInPart) {
         {445, 200, white, "upright line, past its 80 pt"},
         {135, 50, green, "pattern's upright line, inside its 80 pt", 4},
         {145, 50, white, "pattern's upright line, past its 80 pt"},
+        {450.5f, 50, RGB(128, 204, 128), "pattern fill's left edge, half across its pixel", 24},
+        {449, 50, white, "left of the pattern fill"},
+        {453, 50, green, "inside the pattern fill", 4},
     });
 }
 
