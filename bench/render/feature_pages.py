@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes one small hand-written PDF per drawing feature (shadings, patterns, soft masks, blend
-modes, constant alpha, transparency groups, knockout groups, rotated and masked images, text
+modes, constant alpha, transparency groups, knockout and isolated groups, rotated and masked images, text
 clipping, dash phase, Type 3 glyphs, plain text and paths), so that the drawing comparison shows
 every feature group even where the corpus has few pages of it.
 
@@ -104,6 +104,20 @@ def knockout_group(pdf):
             "/XObject << /Fm0 %d 0 R /Fm1 %d 0 R >>" % (group("true", 10), group("false", 155)))
 
 
+def isolated_group(pdf):
+    """Isolated groups of a half-transparent rectangle over a yellow band, laid on the page by
+    Difference (left) and by Multiply at alpha 0.7 (right): the group's own colour and opacity
+    blend with the page."""
+    alpha = pdf.add("<< /Type /ExtGState /ca 0.5 >>")
+    def group(colour, x):
+        return pdf.stream("/A gs %s rg %d 60 110 180 re f" % (colour, x),
+                          entries="/Type /XObject /Subtype /Form /BBox [0 0 %d %d] /Group << /S /Transparency /I true >> "
+                                  "/Resources << /ExtGState << /A %d 0 R >> >>" % (SIDE, SIDE, alpha))
+    return ("1 1 0 rg 0 100 %d 100 re f q /D gs /Fm0 Do Q q /M gs /Fm1 Do Q" % SIDE,
+            "/XObject << /Fm0 %d 0 R /Fm1 %d 0 R >> /ExtGState << /D << /BM /Difference >> "
+            "/M << /BM /Multiply /ca 0.7 >> >>" % (group("0 0 1", 20), group("1 0 0.5", 160)))
+
+
 def quadrant_image(pdf, side=8):
     """An RGB image in four colours, Flate-compressed."""
     rows = []
@@ -199,6 +213,7 @@ FEATURES = {
     "constant-alpha": constant_alpha,
     "transparency-group": transparency_group,
     "knockout-group": knockout_group,
+    "isolated-group": isolated_group,
     "image-rotated": rotated_image,
     "image-flate": image_flate,
     "image-dct": image_jpeg,

@@ -101,6 +101,38 @@ void Backdrop::composite(float opacity, pdf::BlendMode blend, const PixelArea* i
     after.putBack();
 }
 
+void compositeGroup(const PixelArea& onWhite, const PixelArea& onBlack, const PixelArea& page, float alpha,
+                    pdf::BlendMode blend, const std::vector<uint8_t>* mask, const PixelArea* isolated,
+                    const PixelArea* knockout) {
+    const unsigned groupAlpha = unsigned(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f);
+    if (blend == pdf::BlendMode::Normal || (isolated && !isolated->pixels)) isolated = nullptr;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            const std::size_t i = std::size_t(y) * page.width + x;
+            const uint32_t w = onWhite.pixels[i], b = onBlack.pixels[i];
+            // Per channel, white - black = 255 (1 - opacity); black = colour x opacity.
+            unsigned opacity = 0, channel[3];
+            for (int c = 0; c < 3; ++c) {
+                const int wc = int(w >> (16 - 8 * c)) & 0xFF, bc = int(b >> (16 - 8 * c)) & 0xFF;
+                opacity += unsigned(255 - std::clamp(wc - bc, 0, 255));
+                channel[c] = unsigned(bc);
+            }
+            opacity = (opacity + 1) / 3;
+            if (opacity == 0) continue;
+            uint32_t colour = 0;
+            for (int c = 0; c < 3; ++c) colour |= std::min(255u, (channel[c] * 255 + opacity / 2) / opacity) << (16 - 8 * c);
+            uint32_t under = page.pixels[i];
+            if (const uint32_t* start = pixelAt(knockout, page.left + x, page.top + y)) under = *start;
+            pdf::BlendMode mode = blend;
+            if (const uint32_t* start = pixelAt(isolated, page.left + x, page.top + y))
+                if (*start == under) mode = pdf::BlendMode::Normal;
+            unsigned a = (opacity * groupAlpha + 127) / 255;
+            if (mask && i < mask->size()) a = (a * (*mask)[i] + 127) / 255;
+            page.pixels[i] = mixPixel(under, blendPixel(mode, under, colour), a);
+        }
+    }
+}
+
 DeviceLayer::~DeviceLayer() {
     if (old_) SelectObject(dc_.get(), old_);
 }

@@ -73,6 +73,14 @@ private:
 // `before` and 0 elsewhere. One byte a pixel, rows as in the area.
 std::vector<uint8_t> maskOf(const PixelArea& drawn, const PixelArea& before, bool luminosity);
 
+// Lays an isolated group over `page` (in place): `onWhite` and `onBlack` are the group drawn
+// alone on white and on black over the same rectangle, from which each pixel's opacity and
+// colour follow; then the group's `alpha`, `blend` and per-pixel `mask` (if any) apply as for
+// Backdrop::composite, with `isolated` and `knockout` those of the group it lies in.
+void compositeGroup(const PixelArea& onWhite, const PixelArea& onBlack, const PixelArea& page, float alpha,
+                    pdf::BlendMode blend, const std::vector<uint8_t>* mask, const PixelArea* isolated,
+                    const PixelArea* knockout);
+
 // Runs `paint` (ordinary GDI drawing onto `dc` within `r`, device pixels) so that it shows at
 // `opacity` (0..1) only and combines with what lies under it by `blend`: the pixels are kept
 // before, and each one the paint changed moves that fraction of the way to the blend of the

@@ -33,6 +33,9 @@ constexpr std::size_t kMaxFadedGlyphChars = 8;
 // Transparency groups composited at once, nested; deeper ones are drawn plainly. Each holds
 // up to kMaxLayerPixels of the page, so this bounds the memory they take (64 MB).
 constexpr std::size_t kMaxGroupLayers = 4;
+// Group slots an exactly composited isolated group takes: it holds the page under it and its
+// drawing on white and on black, and a start layer while drawing (four layers at most).
+constexpr std::size_t kExactGroupSlots = 2;
 // Clip states kept by SaveDC at once; the engine keeps far fewer, this guards the DC.
 constexpr std::size_t kMaxSavedClips = 2048;
 // Pixels of one shading's bitmap (16 MB of BGRA): a larger area is rasterised coarser and
@@ -171,7 +174,75 @@ POINT PagePainter::map(float x, float y) const {
 void PagePainter::paint(const PageDrawing& d) {
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    SavedDc page(dc_);         // clips and the miter limit end with the page
+    SavedDc page(dc_);  // clips and the miter limit end with the page
+    layers_ = 0;
+    // The page itself starts empty: a blend mode over paper nothing has painted yet lays its
+    // paint on normally. Its start is kept when the page blends at all.
+    std::unique_ptr<DeviceLayer> paper;
+    if (blends(d)) {
+        RECT all;
+        if (GetClipBox(dc_, &all) != ERROR && !IsRectEmpty(&all)) {
+            paper = std::make_unique<DeviceLayer>(dc_, all);
+            if (paper->ok()) isolated_ = paper->area();
+        }
+    }
+    paintItems(d, 0, d.order.size());
+    isolated_ = PixelArea{};
+}
+
+bool PagePainter::blends(const PageDrawing& d) {
+    const auto other = [](pdf::BlendMode m) { return m != pdf::BlendMode::Normal; };
+    for (const auto& p : d.paths) if (other(p.blend)) return true;
+    for (const auto& i : d.images) if (other(i.blend)) return true;
+    for (const auto& g : d.groups) if (other(g.blend)) return true;
+    for (const auto& g : d.glyphs) if (other(g.glyph.blend)) return true;
+    return false;
+}
+
+std::size_t PagePainter::groupEnd(const PageDrawing& d, std::size_t begin) {
+    std::size_t depth = 0;
+    for (std::size_t i = begin; i < d.order.size(); ++i) {
+        if (d.order[i].kind == PageDrawing::BeginGroup) ++depth;
+        else if (d.order[i].kind == PageDrawing::EndGroup && --depth == 0) return i;
+    }
+    return d.order.size();
+}
+
+bool PagePainter::exactIsolatedGroup(const PageDrawing& d, std::size_t begin, std::size_t end,
+                                     const std::vector<uint8_t>* mask, const RECT& maskRect) {
+    const pdf::GroupPaint& g = d.groups[d.order[begin].index];
+    RECT all;
+    if (GetClipBox(dc_, &all) == ERROR) return false;
+    Backdrop kept(dc_, all);
+    if (!kept.ok()) return IsRectEmpty(&all) != FALSE;  // nothing of it can be seen: done
+    const RECT r = kept.rect();
+    if (mask && (mask->empty() || !EqualRect(&maskRect, &r))) mask = nullptr;
+    // The group drawn alone on white, then on black: where it paints opaque the two agree, where
+    // it leaves the paper they differ fully, and in between they tell its opacity and colour.
+    std::unique_ptr<DeviceLayer> drawn[2];
+    layers_ += kExactGroupSlots;
+    for (int pass = 0; pass < 2; ++pass) {
+        FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(pass ? BLACK_BRUSH : WHITE_BRUSH)));
+        DeviceLayer start(dc_, r);
+        if (!start.ok()) break;
+        const PixelArea outerIsolated = isolated_, outerKnockout = knockout_;
+        isolated_ = start.area();
+        knockout_ = g.knockout ? start.area() : PixelArea{};
+        paintItems(d, begin + 1, end);
+        isolated_ = outerIsolated, knockout_ = outerKnockout;
+        drawn[pass] = std::make_unique<DeviceLayer>(dc_, r);
+    }
+    layers_ -= kExactGroupSlots;
+    kept.restore();
+    if (!drawn[0] || !drawn[1] || !drawn[0]->ok() || !drawn[1]->ok()) return false;  // drawn the plain way then
+    DeviceLayer page(dc_, r);
+    if (!page.ok()) return false;
+    compositeGroup(drawn[0]->area(), drawn[1]->area(), page.area(), g.alpha, g.blend, mask, &isolated_, &knockout_);
+    page.putBack();
+    return true;
+}
+
+void PagePainter::paintItems(const PageDrawing& d, std::size_t from, std::size_t to) {
     std::vector<int> saved;    // SaveDC levels of the page's clip states, innermost last
     std::size_t unsaved = 0;   // saves past kMaxSavedClips, matched by the next restores
     std::vector<const DrawnGlyph*> clipGlyphs;  // shown in render modes 4-7 since the last text clip
@@ -193,12 +264,11 @@ void PagePainter::paint(const PageDrawing& d) {
     bool maskLuminosity = true;
     std::vector<uint8_t> pendingMask;
     RECT pendingRect = {};
-    std::size_t layers = 0;  // of those, the ones holding pixels
-    for (std::size_t at = 0; at < d.order.size(); ++at) {
+    for (std::size_t at = from; at < to; ++at) {
         const PageDrawing::Item& item = d.order[at];
         // A shading alone inside a path's clip (a shading pattern's fill, or W n then sh): its
         // edges are laid on smooth, by how much of each pixel the path covers.
-        if (item.kind == PageDrawing::Clip && at + 2 < d.order.size() && d.order[at + 1].kind == PageDrawing::Shading &&
+        if (item.kind == PageDrawing::Clip && at + 2 < to && d.order[at + 1].kind == PageDrawing::Shading &&
             d.order[at + 2].kind == PageDrawing::Restore &&
             smoothClippedShading(d.paths[item.index], d.shadings[d.order[at + 1].index])) {
             ++at;  // the shading is drawn; the restore ends the clip as usual
@@ -223,9 +293,20 @@ void PagePainter::paint(const PageDrawing& d) {
             // one, for its paints to be laid over that start rather than over each other.
             const pdf::GroupPaint& g = d.groups[item.index];
             const bool masked = g.masked && !pendingMask.empty();
+            // An isolated group that composites into the page (opacity, blend mode or mask) is
+            // drawn apart, for its own opacity and colour.
+            if (g.isolated && (masked || g.alpha < 1 || g.blend != pdf::BlendMode::Normal) &&
+                layers_ + kExactGroupSlots <= kMaxGroupLayers) {
+                const std::size_t end = groupEnd(d, at);
+                if (end < to && exactIsolatedGroup(d, at, end, masked ? &pendingMask : nullptr, pendingRect)) {
+                    pendingMask.clear();
+                    at = end;
+                    break;
+                }
+            }
             const bool plain = (!g.isolated && !g.knockout && !masked && g.alpha >= 1 &&
                                 g.blend == pdf::BlendMode::Normal) ||
-                               layers >= kMaxGroupLayers;
+                               layers_ >= kMaxGroupLayers;
             RECT all;
             std::unique_ptr<Backdrop> kept;
             if (!plain && GetClipBox(dc_, &all) != ERROR) {
@@ -237,7 +318,7 @@ void PagePainter::paint(const PageDrawing& d) {
                 const RECT keptRect = kept->rect();
                 if (masked && !EqualRect(&pendingRect, &keptRect)) pendingMask.clear();
             }
-            layers += kept != nullptr;
+            layers_ += kept != nullptr;
             groups.push_back({std::move(kept), &g, isolated_, knockout_,
                               masked ? std::move(pendingMask) : std::vector<uint8_t>()});
             pendingMask.clear();
@@ -255,14 +336,14 @@ void PagePainter::paint(const PageDrawing& d) {
                 if (open.kept) {
                     open.kept->composite(open.group->alpha, open.group->blend, &isolated_,
                                          open.mask.empty() ? nullptr : &open.mask, &knockout_);
-                    --layers;
+                    --layers_;
                 }
                 groups.pop_back();
             }
             break;
         case PageDrawing::BeginMask:
             // Only an outermost mask is made; one begun inside another's content is drawn into it.
-            if (maskDepth++ == 0 && layers < kMaxGroupLayers) {
+            if (maskDepth++ == 0 && layers_ < kMaxGroupLayers) {
                 RECT all;
                 if (GetClipBox(dc_, &all) != ERROR) {
                     maskMade = std::make_unique<Backdrop>(dc_, all);

@@ -32,6 +32,18 @@ public:
     void tintRect(const HighlightRect& r, COLORREF tint);
 
 private:
+    // Paints items [from, to) of the drawing's order, which balance their saves, groups and masks.
+    void paintItems(const PageDrawing& d, std::size_t from, std::size_t to);
+    // True when any paint or group of the drawing has a blend mode other than Normal.
+    static bool blends(const PageDrawing& d);
+    // The index of the EndGroup matching the BeginGroup at `begin` (past the end when damaged).
+    static std::size_t groupEnd(const PageDrawing& d, std::size_t begin);
+    // Draws the isolated group whose items run from `begin` to `end` (its BeginGroup and
+    // EndGroup) apart, on white and on black, and lays the opacity and colour they tell over
+    // the page, with the group's opacity, blend mode and `mask` (over maskRect); false when it
+    // cannot and the page is as it was.
+    bool exactIsolatedGroup(const PageDrawing& d, std::size_t begin, std::size_t end,
+                            const std::vector<uint8_t>* mask, const RECT& maskRect);
     void glyph(const DrawnGlyph& g);
     void path(const pdf::PathPaint& p);
     void paintPath(const pdf::PathPaint& p, bool fill, bool stroke);  // opaque
@@ -78,11 +90,13 @@ private:
     GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
     POINT map(float x, float y) const;
 
-    // The pixels at the start of the innermost isolated group being drawn (null pixels: none).
+    // The pixels at the start of the innermost isolated group being drawn, or of the page when
+    // it blends (null pixels: none).
     PixelArea isolated_ = {};
     // The pixels at the start of the knockout group whose own paints are being drawn (null: none).
     PixelArea knockout_ = {};
     std::unique_ptr<SmoothPaths> smooth_;  // made on the first path
+    std::size_t layers_ = 0;  // group layers holding pixels now (at most kMaxGroupLayers)
 
     HDC dc_;
     FontCache& fonts_;

@@ -297,8 +297,8 @@ TEST(Painter, EdgesBetweenPixelsCoverThemInPart) {
 }
 
 // knockout.pdf: red then blue at alpha 0.5 in a knockout group and in an ordinary one, over
-// white paper and a yellow band (see make_fixtures.py).
-TEST(Painter, KnockoutGroupLaysEachPaintOverTheGroupsStart) {
+// white paper and a yellow band; an isolated group blended by Difference (see make_fixtures.py).
+TEST(Painter, KnockoutAndIsolatedGroupsCompositeAsGroups) {
     PageBitmap page("knockout.pdf");
     ASSERT_TRUE(page.ok());
     struct Case { const char* what; float x, y; COLORREF colour; };
@@ -310,6 +310,12 @@ TEST(Painter, KnockoutGroupLaysEachPaintOverTheGroupsStart) {
         {"ordinary, red alone over paper", 120, 180, RGB(255, 128, 128)},
         {"ordinary, overlap over paper: blue over red", 220, 180, RGB(128, 64, 191)},
         {"ordinary, overlap over the band: blue over red over yellow", 220, 120, RGB(128, 64, 128)},
+        // Half of |yellow - blue| = white over half of yellow: the group's own colour (blue) and
+        // opacity (0.5) blend with the page, not its blue-over-yellow mixture.
+        {"isolated by Difference, its rectangle", 470, 550, RGB(255, 255, 128)},
+        {"isolated by Difference, beside its rectangle", 530, 550, RGB(255, 255, 0)},
+        // The page is a group that starts empty: nothing under the fill to blend with.
+        {"by Difference on bare paper", 430, 640, RGB(0, 0, 255)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
