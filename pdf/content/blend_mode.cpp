@@ -17,7 +17,9 @@ bool known(const std::string& name, BlendMode& mode) {
         {"Lighten", BlendMode::Lighten},       {"ColorDodge", BlendMode::ColorDodge},
         {"ColorBurn", BlendMode::ColorBurn},   {"HardLight", BlendMode::HardLight},
         {"SoftLight", BlendMode::SoftLight},   {"Difference", BlendMode::Difference},
-        {"Exclusion", BlendMode::Exclusion},
+        {"Exclusion", BlendMode::Exclusion},   {"Hue", BlendMode::Hue},
+        {"Saturation", BlendMode::Saturation}, {"Color", BlendMode::Color},
+        {"Luminosity", BlendMode::Luminosity},
     };
     for (const auto& e : table) {
         if (name == e.name) {

@@ -1,5 +1,5 @@
-// How a paint's colour combines with what lies under it (ISO 32000-1 11.3.5); the separable
-// modes only: the others are drawn as Normal.
+// How a paint's colour combines with what lies under it (ISO 32000-1 11.3.5): the separable
+// modes, channel by channel, then the non-separable ones, on hue, saturation and luminosity.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +7,7 @@ namespace pdf {
 
 enum class BlendMode : uint8_t {
     Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, HardLight, SoftLight,
-    Difference, Exclusion
+    Difference, Exclusion, Hue, Saturation, Color, Luminosity
 };
 
 }  // namespace pdf

@@ -1,4 +1,5 @@
-// The separable blend modes on 0x00RRGGBB pixels (ISO 32000-1 11.3.5.2). No Windows calls.
+// The blend modes on 0x00RRGGBB pixels (ISO 32000-1 11.3.5): separable and non-separable. No
+// Windows calls.
 #pragma once
 #include <cstdint>
 
@@ -6,8 +7,8 @@
 
 namespace reader {
 
-// B(backdrop, source) for each colour channel: the colour a fully opaque paint of `source`
-// leaves over `backdrop` under `mode`.
+// B(backdrop, source): the colour a fully opaque paint of `source` leaves over `backdrop` under
+// `mode` (for the separable modes, channel by channel).
 uint32_t blendPixel(pdf::BlendMode mode, uint32_t backdrop, uint32_t source);
 
 }  // namespace reader

@@ -99,8 +99,9 @@ TEST(ContentAlpha, BlendModesFromExtGState) {
         {"/Multiply", pdf::BlendMode::Multiply},
         {"/Exclusion", pdf::BlendMode::Exclusion},
         {"/Compatible", pdf::BlendMode::Normal},
-        {"[/Hue /Screen /Darken]", pdf::BlendMode::Screen},  // the first separable one
-        {"/Luminosity", pdf::BlendMode::Normal},             // non-separable: drawn normal
+        {"[/Hue /Screen /Darken]", pdf::BlendMode::Hue},     // the first one known
+        {"[/Fancy /Screen]", pdf::BlendMode::Screen},
+        {"/Luminosity", pdf::BlendMode::Luminosity},
         {"/NoSuchMode", pdf::BlendMode::Normal},
         {"5", pdf::BlendMode::Normal},
     };

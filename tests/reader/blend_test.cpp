@@ -1,5 +1,5 @@
-// The painter's separable blend modes on whole pixels: identities of each mode at black, white
-// and mid grey, and channels kept separate.
+// The painter's blend modes on whole pixels: identities of each separable mode at black, white
+// and mid grey, channels kept separate; the non-separable modes on hue, saturation, luminosity.
 #include <gtest/gtest.h>
 
 #include "view/blend.h"
@@ -33,6 +33,26 @@ TEST(Blend, SeparableModes) {
         {M::SoftLight, 0x404040, 0xFFFFFF, 0x808080, "soft light by white: the square root"},
         {M::Difference, 0xFF8000, 0x0080FF, 0xFF00FF, "difference"},
         {M::Exclusion, 0xFFFFFF, 0x00FF80, 0xFF007F, "exclusion on white inverts"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(reader::blendPixel(c.mode, c.backdrop, c.source), c.result) << c.what;
+}
+
+// Hue, saturation and luminosity (0.30 R + 0.59 G + 0.11 B) taken from one colour or the other.
+TEST(Blend, NonSeparableModes) {
+    struct Case {
+        M mode;
+        uint32_t backdrop, source, result;
+        const char* what;
+    } cases[] = {
+        {M::Luminosity, 0xFF0000, 0x000000, 0x000000, "luminosity of black: black"},
+        {M::Luminosity, 0x808080, 0xFFFFFF, 0xFFFFFF, "grey takes white's luminosity"},
+        {M::Luminosity, 0x0000FF, 0x4C4C4C, 0x3636FF, "blue lightened to luminosity 0.3, clipped into range"},
+        {M::Color, 0x808080, 0xFF0000, 0xFF4A4A, "red at grey's luminosity (0.5), clipped into range"},
+        {M::Color, 0xFFFFFF, 0xFF0000, 0xFFFFFF, "any colour at white's luminosity is white"},
+        {M::Hue, 0x808080, 0xFF0000, 0x808080, "grey has no saturation to give a hue"},
+        {M::Hue, 0x00FF00, 0xFF0000, 0xFF6A6A, "green's saturation and luminosity, red's hue, clipped"},
+        {M::Saturation, 0x00FF00, 0x808080, 0x969696, "grey's saturation (none) at green's luminosity"},
+        {M::Saturation, 0x808080, 0xFF0000, 0x808080, "a grey backdrop keeps no hue to saturate"},
     };
     for (const Case& c : cases) EXPECT_EQ(reader::blendPixel(c.mode, c.backdrop, c.source), c.result) << c.what;
 }

@@ -150,7 +150,7 @@ TEST(Painter, ConstantAlphaSoftMasksBlendModesGroupsAndMasks) {
         {222, 350, RGB(255, 0, 0), "red image pixel at soft mask 0xFF"},
         {420, 350, RGB(128, 128, 255), "blue image at alpha 0.5"},
         {122, 200, RGB(0, 255, 0), "cyan multiplied over yellow"},
-        {222, 200, RGB(255, 255, 255), "blue by difference over yellow"},
+        {222, 200, RGB(223, 223, 255), "blue by [/Hue /Difference] over yellow: hue, the first mode known"},
         {340, 200, RGB(255, 128, 128), "group at alpha 0.5, one rectangle"},
         {420, 200, RGB(255, 128, 128), "group at alpha 0.5, both rectangles: alpha applies once"},
         {370, 70, RGB(0, 0, 255), "multiplied inside an isolated group: nothing under it there"},
