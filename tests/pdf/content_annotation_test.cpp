@@ -407,6 +407,45 @@ TEST(AnnotationDraw, FreeTextWithoutAppearanceDrawsItsBox) {
     }
 }
 
+// A text note without an appearance shows as an icon whose top left corner is the rectangle's
+// (which may have no size); one with an appearance shows that instead.
+TEST(AnnotationDraw, TextNoteWithoutAppearanceShowsAnIcon) {
+    struct Case {
+        const char* name;
+        const char* entries;
+        std::size_t paths;
+    } cases[] = {
+        {"no appearance, an empty rectangle", "/Rect [50 60 50 60]", 5},
+        {"hidden", "/Rect [50 60 50 60] /F 2", 0},
+        {"an appearance of its own (text only)", "/Rect [50 40 70 60]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = document([&c](pdftest::PdfBuilder& b) {
+            const std::string ap = c.paths ? "" : " /AP << /N " + ref(b.add(appearance("Note"))) + " >>";
+            return annotation(b, std::string("/Subtype /Text /Contents (Note) ") + c.entries + ap);
+        });
+        auto opened = pdf::Document::openMemory(bytes);
+        ASSERT_TRUE(opened) << opened.detail;
+        pdftest::DrawRecorder rec;
+        opened.value->drawPage(0, rec);
+        ASSERT_EQ(rec.paths.size(), c.paths);
+        if (c.paths == 0) continue;
+        // The sheet, filled and framed, then its lines; all within 20 x 22 points right of and
+        // below the corner (50, 60), display y down from 100.
+        EXPECT_TRUE(rec.paths[0].fill);
+        EXPECT_TRUE(rec.paths[0].stroke);
+        for (const pdf::PathPaint& p : rec.paths)
+            for (const pdf::PathPoint& pt : p.points) {
+                if (pt.kind == pdf::PathPoint::Close) continue;
+                EXPECT_GE(pt.x, 50 - kTol);
+                EXPECT_LE(pt.x, 70 + kTol);
+                EXPECT_GE(pt.y, 40 - kTol);
+                EXPECT_LE(pt.y, 62 + kTol);
+            }
+    }
+}
+
 TEST(AnnotationText, AppearanceTextJoinsThePageText) {
     OpenedPage o = openFirstPage(document(freeText));
     ASSERT_TRUE(o.page);
