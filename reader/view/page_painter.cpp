@@ -414,6 +414,7 @@ void PagePainter::addPoints(const std::vector<pdf::PathPoint>& points, MapFn at)
 }
 
 bool PagePainter::strokeClip(const pdf::PathPaint& cp) {
+    if (!smoothable()) return false;
     RECT box;
     const int kind = GetClipBox(dc_, &box);
     if (kind == ERROR) return false;
@@ -625,7 +626,12 @@ void PagePainter::path(const pdf::PathPaint& pp) {
         paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); }, &isolated_, &knockout_);
 }
 
+bool PagePainter::smoothable() const {
+    return GetDeviceCaps(dc_, TECHNOLOGY) == DT_RASDISPLAY;
+}
+
 bool PagePainter::smoothPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
+    if (!smoothable()) return false;
     RECT clip;
     const int kind = GetClipBox(dc_, &clip);
     if (kind == ERROR) return false;
@@ -637,7 +643,12 @@ bool PagePainter::smoothPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
     const float minWidth = pp.lineWidth > 0 ? kMinSmoothStrokePx : kMinStrokePx;
     if (stroke && !smooth_->stroke(pp, at, minWidth, kMaxStrokePx, clip, kMaxLayerPixels, stroked)) return false;
     if (fill && !layCoverage(dc_, filled, pp.fillColor)) return false;  // a DC that cannot blend: nothing laid yet
-    if (stroke) layCoverage(dc_, stroked, pp.strokeColor);
+    if (stroke && !layCoverage(dc_, stroked, pp.strokeColor)) {
+        tracePath(pp);
+        GdiObject<HPEN> pen = strokePen(pp);
+        Selected sp(dc_, pen.get());
+        StrokePath(dc_);
+    }
     return true;
 }
 
@@ -680,7 +691,7 @@ GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
 }
 
 bool PagePainter::smoothClippedShading(const pdf::PathPaint& cp, const pdf::ShadingPaint& sp) {
-    if (cp.stroke || cp.points.empty()) return false;
+    if (cp.stroke || cp.points.empty() || !smoothable()) return false;
     RECT box;
     const int kind = GetClipBox(dc_, &box);
     if (kind == ERROR) return false;

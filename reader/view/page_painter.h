@@ -50,6 +50,9 @@ private:
     // The same anti-aliased (view/smooth_paths.h); false where that cannot be done and nothing
     // was drawn: paint the GDI path then.
     bool smoothPath(const pdf::PathPaint& p, bool fill, bool stroke);
+    // True for screens and bitmaps: a printer's or a metafile's DC takes plain GDI paths (its
+    // own resolution makes the edges, and blending there is not to be relied on).
+    bool smoothable() const;
     void clip(const pdf::PathPaint& p);
     // Narrows the clip to the pixels a stroke's outline covers (view/smooth_paths.h); false when
     // it cannot be made and nothing changed.
