@@ -56,6 +56,8 @@ constexpr float kMinSmoothStrokePx = 1.0f / 64;
 constexpr float kAxisSlack = 1e-3f;
 // Coverage (of 255) from which a pixel is inside a clip made from a stroke's rasterised outline.
 constexpr uint8_t kClipCoverage = 128;
+// A filled rectangle thinner than this many device pixels across is a rule: snapped to pixels.
+constexpr double kSnapBelowPx = 1.5;
 // Device pixels a hairline's coordinates move so that its pixel row is the one its centre lies in.
 constexpr float kHairlineShift = -0.5f;
 
@@ -652,7 +654,52 @@ bool PagePainter::smoothPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
     return true;
 }
 
+bool PagePainter::snappedRectFill(const pdf::PathPaint& pp) {
+    // One subpath of three or four sides along the axes, all points on the box's corners.
+    const auto& pts = pp.points;
+    if (pts.size() < 4 || pts.size() > 6 || pts[0].kind != pdf::PathPoint::Move || !alongAxes(pts)) return false;
+    float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        if (pts[i].kind == pdf::PathPoint::Close) {
+            if (i + 1 != pts.size()) return false;
+            continue;
+        }
+        if (pts[i].kind != pdf::PathPoint::Line) return false;
+        x0 = std::min(x0, pts[i].x), x1 = std::max(x1, pts[i].x);
+        y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
+    }
+    for (const auto& p : pts) {
+        if (p.kind == pdf::PathPoint::Close) continue;
+        const bool onX = std::fabs(p.x - x0) <= kAxisSlack || std::fabs(p.x - x1) <= kAxisSlack;
+        const bool onY = std::fabs(p.y - y0) <= kAxisSlack || std::fabs(p.y - y1) <= kAxisSlack;
+        if (!onX || !onY) return false;
+    }
+    if (!(x1 - x0 > kAxisSlack) || !(y1 - y0 > kAxisSlack)) return false;  // encloses nothing
+    const double s = at_.scale;
+    const auto snap = [&](double a, double b, double& lo, double& hi) {
+        if (!(b - a < kSnapBelowPx)) return false;
+        lo = std::round(a), hi = std::round(b);
+        if (hi <= lo) hi = lo + 1;  // never thinner than a pixel: the one after its rounded start
+        return true;
+    };
+    double l = at_.originX + x0 * s, r = at_.originX + x1 * s, t = at_.originY + y0 * s, b = at_.originY + y1 * s;
+    if (!std::isfinite(l + r + t + b)) return false;
+    const bool thinX = snap(l, r, l, r), thinY = snap(t, b, t, b);
+    if (!thinX && !thinY) return false;
+    if (!thinX) l = std::round(l), r = std::round(r);
+    if (!thinY) t = std::round(t), b = std::round(b);
+    const RECT box = {LONG(clampCoord(float(l))), LONG(clampCoord(float(t))), LONG(clampCoord(float(r))),
+                      LONG(clampCoord(float(b)))};
+    GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
+    FillRect(dc_, &box, brush.get());
+    return true;
+}
+
 void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
+    // A rule drawn as a thin filled rectangle is snapped whole onto pixels, at least one wide,
+    // as hairline strokes are (and as the usual renderers adjust such fills).
+    if (fill && snappedRectFill(pp)) fill = false;
+    if (!fill && !stroke) return;
     // A stroke thinner than a pixel along the axes (rules, frames, table cells) is a crisp
     // one-pixel line, as the usual renderers snap it: faded and spread over two pixels it reads
     // as a grey smear, and where cells share an edge two such strokes darken each other. Thin

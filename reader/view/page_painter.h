@@ -53,6 +53,9 @@ private:
     // True for screens and bitmaps: a printer's or a metafile's DC takes plain GDI paths (its
     // own resolution makes the edges, and blending there is not to be relied on).
     bool smoothable() const;
+    // Fills pp's path, when it is one rectangle along the axes thinner than kSnapBelowPx one
+    // way, as whole pixels; false (nothing drawn) for any other path.
+    bool snappedRectFill(const pdf::PathPaint& pp);
     void clip(const pdf::PathPaint& p);
     // Narrows the clip to the pixels a stroke's outline covers (view/smooth_paths.h); false when
     // it cannot be made and nothing changed.

@@ -265,6 +265,11 @@ TEST(Painter, EdgesBetweenPixelsCoverThemInPart) {
         {400, 551.5f, black, "level hairline, its row", 8},
         {400, 549.5f, white, "level hairline, the row below"},
         {400, 553.5f, white, "level hairline, the row above"},
+        // The rule filled between y=500.2 and 500.7 (a quarter pixel) is one whole pixel row,
+        // the one its rounded top edge starts (y 498-500).
+        {400, 499, black, "filled rule, its row", 8},
+        {400, 497, white, "filled rule, the row below"},
+        {400, 501, white, "filled rule, the row above"},
     });
     // The slanted stroke is a fifth of a pixel wide: where it crosses column x=400, the darkest
     // pixel holds some ink but far from all of it (a whole-pixel line would be black).
