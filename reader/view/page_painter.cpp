@@ -54,6 +54,9 @@ constexpr float kMaxStrokePx = 1000;
 constexpr float kMinSmoothStrokePx = 1.0f / 64;
 // Display points a segment's ends may differ by across its direction and still lie along an axis.
 constexpr float kAxisSlack = 1e-3f;
+// Row runs a clip made from a rasterised outline may have (1 MB of rectangles); a finer one is
+// clipped the plain way.
+constexpr std::size_t kMaxClipRuns = 1u << 16;
 // Coverage (of 255) from which a pixel is inside a clip made from a stroke's rasterised outline.
 constexpr uint8_t kClipCoverage = 128;
 // A filled rectangle thinner than this many device pixels across is a rule: snapped to pixels.
@@ -433,6 +436,7 @@ bool PagePainter::strokeClip(const pdf::PathPaint& cp) {
             if (row[x] < kClipCoverage) { ++x; continue; }
             const int from = x;
             while (x < cover.width && row[x] >= kClipCoverage) ++x;
+            if (runs.size() >= kMaxClipRuns) return false;
             runs.push_back(RECT{cover.left + from, cover.top + y, cover.left + x, cover.top + y + 1});
         }
     }
@@ -754,6 +758,7 @@ bool PagePainter::smoothClippedShading(const pdf::PathPaint& cp, const pdf::Shad
             if (row[x] == 0) { ++x; continue; }
             const int from = x;
             while (x < cover.width && row[x] != 0) ++x;
+            if (runs.size() >= kMaxClipRuns) return false;
             runs.push_back(RECT{cover.left + from, cover.top + y, cover.left + x, cover.top + y + 1});
         }
     }
