@@ -187,9 +187,27 @@ bool SmoothPaths::fill(const pdf::PathPaint& pp, const PathPlacement& at, const 
     std::vector<FT_Vector> points;
     std::vector<char> tags;
     std::vector<short> ends;
+    std::vector<uint8_t> scratch;
+    FT_Outline outline = {};
+    outline.flags = pp.evenOdd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
+    const auto render = [&]() -> bool {
+        if (points.empty()) return true;
+        outline.n_points = short(points.size());
+        outline.n_contours = short(ends.size());
+        outline.points = points.data();
+        outline.tags = tags.data();
+        outline.contours = ends.data();
+        const bool ok = renderInto(library_.get(), outline, out, scratch);
+        points.clear(), tags.clear(), ends.clear();
+        return ok;
+    };
     for (const Polyline& l : lines) {
         if (l.points.size() < 3) continue;  // encloses nothing
-        if (points.size() + l.points.size() > kMaxOutlinePoints) return false;  // one outline keeps the winding
+        if (l.points.size() > kMaxOutlinePoints) return false;
+        // A path past one outline's points is filled in batches of whole subpaths, laid one on
+        // another: a hole whose outer edge falls in another batch is filled then, which beats
+        // the plain way's time on such paths (a minute for tens of thousands of subpaths).
+        if (points.size() + l.points.size() > kMaxOutlinePoints && !render()) return false;
         for (const Point& p : l.points) {
             const double x = clampReach(p.x - out.left, 0, out.width), y = clampReach(out.top + out.height - p.y, 0, out.height);
             points.push_back({FT_Pos(std::lround(x * 64)), FT_Pos(std::lround(y * 64))});
@@ -197,16 +215,7 @@ bool SmoothPaths::fill(const pdf::PathPaint& pp, const PathPlacement& at, const 
         }
         ends.push_back(short(points.size() - 1));
     }
-    if (points.empty()) return true;
-    FT_Outline outline = {};
-    outline.n_points = short(points.size());
-    outline.n_contours = short(ends.size());
-    outline.points = points.data();
-    outline.tags = tags.data();
-    outline.contours = ends.data();
-    outline.flags = pp.evenOdd ? FT_OUTLINE_EVEN_ODD_FILL : FT_OUTLINE_NONE;
-    std::vector<uint8_t> scratch;
-    return renderInto(library_.get(), outline, out, scratch);
+    return render();
 }
 
 bool SmoothPaths::stroke(const pdf::PathPaint& pp, const PathPlacement& at, float minWidthPx, float maxWidthPx,

@@ -301,6 +301,18 @@ TEST(Painter, EdgesBetweenPixelsCoverThemInPart) {
     });
 }
 
+// extreme_paths.pdf: paths past the smooth painter's bounds (see make_fixtures.py) are drawn the
+// plain way or not at all, inside their clip; the page goes on to its last paint.
+TEST(Painter, PathsPastEveryBoundStayInTheirClip) {
+    PageBitmap page("extreme_paths.pdf");
+    ASSERT_TRUE(page.ok());
+    expectSpots(page, {
+        {450, 122, RGB(0, 0, 255), "the square painted after them"},
+        {300, 400, RGB(255, 255, 255), "far outside their clip"},
+        {30, 30, RGB(255, 255, 255), "just outside their clip"},
+    });
+}
+
 // knockout.pdf: red then blue at alpha 0.5 in a knockout group and in an ordinary one, over
 // white paper and a yellow band; an isolated group blended by Difference (see make_fixtures.py).
 TEST(Painter, KnockoutAndIsolatedGroupsCompositeAsGroups) {
