@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes one small hand-written PDF per drawing feature (shadings, patterns, soft masks, blend
-modes, constant alpha, transparency groups, rotated and masked images, text clipping, dash
-phase, Type 3 glyphs, plain text and paths), so that the drawing comparison shows every feature
-group even where the corpus has few pages of it.
+modes, constant alpha, transparency groups, knockout and isolated groups, rotated and masked images, text
+clipping, dash phase, Type 3 glyphs, plain text and paths), so that the drawing comparison shows
+every feature group even where the corpus has few pages of it.
 
 usage: feature_pages.py OUTDIR      (writes OUTDIR/<feature>.pdf, prints the names)
 """
@@ -88,6 +88,34 @@ def transparency_group(pdf):
                                "/Group << /S /Transparency /I true /K false >>" % (SIDE, SIDE))
     gs = pdf.add("<< /Type /ExtGState /ca 0.5 >>")
     return "/GS0 gs /Fm0 Do", "/XObject << /Fm0 %d 0 R >> /ExtGState << /GS0 %d 0 R >>" % (group, gs)
+
+
+def knockout_group(pdf):
+    """Two half-transparent rectangles overlapping over a green band, in a knockout group (left:
+    where they overlap only the later one shows, over the band) and in an ordinary one (right:
+    the later one lies over both)."""
+    def group(knockout, x):
+        return pdf.stream("/A gs 1 0 0 rg %d 40 90 220 re f 0 0 1 rg %d 40 90 220 re f" % (x, x + 45),
+                          entries="/Type /XObject /Subtype /Form /BBox [0 0 %d %d] "
+                                  "/Group << /S /Transparency /K %s >> /Resources << /ExtGState << /A %d 0 R >> >>"
+                                  % (SIDE, SIDE, knockout, gs))
+    gs = pdf.add("<< /Type /ExtGState /ca 0.5 >>")
+    return ("0 0.6 0 rg 0 110 %d 80 re f /Fm0 Do /Fm1 Do" % SIDE,
+            "/XObject << /Fm0 %d 0 R /Fm1 %d 0 R >>" % (group("true", 10), group("false", 155)))
+
+
+def isolated_group(pdf):
+    """Isolated groups of a half-transparent rectangle over a yellow band, laid on the page by
+    Difference (left) and by Multiply at alpha 0.7 (right): the group's own colour and opacity
+    blend with the page."""
+    alpha = pdf.add("<< /Type /ExtGState /ca 0.5 >>")
+    def group(colour, x):
+        return pdf.stream("/A gs %s rg %d 60 110 180 re f" % (colour, x),
+                          entries="/Type /XObject /Subtype /Form /BBox [0 0 %d %d] /Group << /S /Transparency /I true >> "
+                                  "/Resources << /ExtGState << /A %d 0 R >> >>" % (SIDE, SIDE, alpha))
+    return ("1 1 0 rg 0 100 %d 100 re f q /D gs /Fm0 Do Q q /M gs /Fm1 Do Q" % SIDE,
+            "/XObject << /Fm0 %d 0 R /Fm1 %d 0 R >> /ExtGState << /D << /BM /Difference >> "
+            "/M << /BM /Multiply /ca 0.7 >> >>" % (group("0 0 1", 20), group("1 0 0.5", 160)))
 
 
 def quadrant_image(pdf, side=8):
@@ -184,6 +212,8 @@ FEATURES = {
     "blend-mode": blend_mode,
     "constant-alpha": constant_alpha,
     "transparency-group": transparency_group,
+    "knockout-group": knockout_group,
+    "isolated-group": isolated_group,
     "image-rotated": rotated_image,
     "image-flate": image_flate,
     "image-dct": image_jpeg,

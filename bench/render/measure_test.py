@@ -81,6 +81,7 @@ class Classification(unittest.TestCase):
         "shading-axial": "shading", "shading-radial": "shading", "pattern-tiling": "pattern-tiling",
         "pattern-shading": "pattern-shading", "soft-mask": "soft-mask", "blend-mode": "blend-mode",
         "constant-alpha": "constant-alpha", "transparency-group": "transparency-group",
+        "knockout-group": "transparency-group", "isolated-group": "transparency-group",
         "image-rotated": "image-rotated", "image-flate": "image-flate", "image-dct": "image-dct",
         "image-stencil": "image-stencil", "text-clip": "text-clip", "dash-phase": "dash",
         "type3-font": "type3-font", "text-plain": "text-only", "vector-paths": "vector",

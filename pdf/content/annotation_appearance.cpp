@@ -1,6 +1,7 @@
 // Annotations over the page: each visible annotation's normal appearance stream is run as a
 // form whose box, after the form's own matrix, is fitted onto the annotation's rectangle.
-// FreeText comments without any appearance are laid out from their text (free_text.cpp).
+// FreeText comments without any appearance are laid out from their text (free_text.cpp), and
+// text notes without one are shown as an icon.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -20,6 +21,12 @@ constexpr int64_t kFlagNoView = 1 << 5;
 constexpr std::size_t kMaxAnnotations = 1u << 16;
 // A box side shorter than this (user space units) has no area to place an appearance in.
 constexpr double kMinBoxSide = 1e-6;
+// The icon a text note without an appearance is shown as: points wide and tall, its top left
+// corner at the rectangle's (the rectangle often has no size), drawn the same at any zoom of
+// the page, as viewers show such notes.
+constexpr double kNoteIconWidth = 20, kNoteIconHeight = 22;
+// The icon's greys: a light sheet, a darker frame and darker lines of writing on it.
+constexpr double kNoteSheetGray = 0.85, kNoteInkGray = 0.45;
 
 struct Box {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -39,6 +46,11 @@ bool readBox(PdfFile& file, const Object& raw, Box& box) {
     }
     box = Box{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
     return true;
+}
+
+uint32_t grayRgb(double g) {
+    const uint32_t v = static_cast<uint32_t>(std::lround(std::clamp(g, 0.0, 1.0) * 255));
+    return v << 16 | v << 8 | v;
 }
 
 // The form's /Matrix, identity when absent or damaged (as runForm reads it).
@@ -95,14 +107,18 @@ void Interpreter::runAppearance(const Object& annotation, const Matrix& toDispla
     const Object subtype = file_.get(a, "Subtype");
     if (subtype.isName("Popup")) return;
     Box rect, bbox;
-    if (!readBox(file_, a.get("Rect"), rect) || rect.width() < kMinBoxSide || rect.height() < kMinBoxSide) return;
-
+    if (!readBox(file_, a.get("Rect"), rect)) return;
     Object ap = file_.get(a, "AP");
     Object normalRef = ap.isDict() ? ap.dict().get("N") : Object::null();
     Object normal = file_.resolve(normalRef);
+    if (normal.isNull() && subtype.isName("Text")) {
+        drawNoteIcon(rect.x0, rect.y1, toDisplay);
+        return;
+    }
+    if (rect.width() < kMinBoxSide || rect.height() < kMinBoxSide) return;
     if (normal.isNull() && subtype.isName("FreeText")) {
         // A comment without any appearance: shown from its text, as viewers generate one.
-        runFreeTextContents(a, rect.x0, rect.y1, rect.x1, toDisplay);
+        runFreeTextContents(a, rect.x0, rect.y0, rect.x1, rect.y1, toDisplay);
         return;
     }
     if (normal.isDict()) {  // one appearance per state: /AS picks it, none is drawn without it
@@ -132,6 +148,28 @@ void Interpreter::runAppearance(const Object& annotation, const Matrix& toDispla
     frame_ = &page;
     runForm(normalRef, normal);
     frame_ = outer;
+}
+
+void Interpreter::drawNoteIcon(double left, double top, const Matrix& toDisplay) {
+    gs_ = GraphicsState();
+    gs_.ctm = Matrix::translate(left, top - kNoteIconHeight) * toDisplay;
+    const uint32_t sheet = grayRgb(kNoteSheetGray), ink = grayRgb(kNoteInkGray);
+    gs_.fillColour = sheet;
+    gs_.strokeColour = ink;
+    gs_.lineWidth = 1;
+    // The sheet, framed.
+    pathPoint(PathPoint::Move, 1.5, 0.5);
+    pathPoint(PathPoint::Line, kNoteIconWidth - 1.5, 0.5);
+    pathPoint(PathPoint::Line, kNoteIconWidth - 1.5, kNoteIconHeight - 0.5);
+    pathPoint(PathPoint::Line, 1.5, kNoteIconHeight - 0.5);
+    paintPath(true, true, false, true);
+    // Four lines of writing.
+    for (int i = 0; i < 4; ++i) {
+        const double y = kNoteIconHeight - 5.5 - 4 * i;
+        pathPoint(PathPoint::Move, 4.5, y);
+        pathPoint(PathPoint::Line, kNoteIconWidth - (i == 3 ? 8.5 : 4.5), y);
+        paintPath(false, true, false, false);
+    }
 }
 
 }  // namespace content

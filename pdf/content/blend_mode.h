@@ -7,7 +7,7 @@ namespace pdf {
 namespace content {
 
 // The blend mode a /BM value names: a name, or an array of names of which the first one known
-// counts. Non-separable modes and unknown names give Normal.
+// counts. Unknown names give Normal.
 BlendMode blendModeOf(PdfFile& file, const Object& value);
 
 }  // namespace content

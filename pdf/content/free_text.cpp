@@ -1,9 +1,11 @@
 // FreeText annotations that come without an appearance stream: viewers generate one from the
 // annotation's /Contents and /DA, so the comment shows on the page. This lays the text out the
 // same simple way: Helvetica at the /DA size and colour, from the top left of /Rect, wrapped at
-// spaces (a word wider than the box keeps its line rather than being cut).
+// spaces (a word wider than the box keeps its line rather than being cut), over the box filled
+// in the annotation's colour and framed by its border.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/interpreter.h"
 #include "content/text_string.h"
@@ -16,6 +18,10 @@ namespace {
 constexpr double kDefaultFreeTextSize = 12;
 // Gap between the box edge and the text, in points, as generated appearances leave it.
 constexpr double kFreeTextPadding = 2;
+// Border width in points when neither /BS /W nor /Border gives one (their own default).
+constexpr double kDefaultBorderWidth = 1;
+// Widest border drawn, in points: past it the box is damage, not a frame.
+constexpr double kMaxBorderWidth = 100;
 // Characters of one comment laid out; a longer /Contents is damage or an attack.
 constexpr std::size_t kMaxFreeTextChars = 1u << 16;
 // Advance of characters the standard font has no width for, in em: East Asian wide
@@ -59,6 +65,39 @@ Appearance readDefaultAppearance(const std::string& da, const Limits& limits) {
     return a;
 }
 
+// The annotation's /C as 0xRRGGBB (gray, RGB or CMYK by its length); false when it has none
+// (absent, empty: transparent) or it is damaged.
+bool annotationColour(PdfFile& file, const Dict& annot, uint32_t& out) {
+    Object c = file.get(annot, "C");
+    if (!c.isArray()) return false;
+    std::vector<double> v;
+    for (const Object& o : c.array()) {
+        Object n = file.resolve(o);
+        if (!n.isNumber() || !std::isfinite(n.number())) return false;
+        v.push_back(n.number());
+    }
+    if (v.size() == 1) out = rgb(v[0], v[0], v[0]);
+    else if (v.size() == 3) out = rgb(v[0], v[1], v[2]);
+    else if (v.size() == 4) out = rgb((1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3]));
+    else return false;
+    return true;
+}
+
+// The border width: /BS /W, else /Border's third entry, else the default.
+double borderWidth(PdfFile& file, const Dict& annot) {
+    Object bs = file.get(annot, "BS");
+    if (bs.isDict()) {
+        Object w = file.get(bs.dict(), "W");
+        if (w.isNumber() && std::isfinite(w.number())) return std::clamp(w.number(), 0.0, kMaxBorderWidth);
+    }
+    Object border = file.get(annot, "Border");
+    if (border.isArray() && border.array().size() >= 3) {
+        Object w = file.resolve(border.array()[2]);
+        if (w.isNumber() && std::isfinite(w.number())) return std::clamp(w.number(), 0.0, kMaxBorderWidth);
+    }
+    return kDefaultBorderWidth;
+}
+
 bool isWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0x20000 && c <= 0x3FFFD);
@@ -66,7 +105,7 @@ bool isWide(char32_t c) {
 
 }  // namespace
 
-void Interpreter::runFreeTextContents(const Dict& annot, double left, double top, double right,
+void Interpreter::runFreeTextContents(const Dict& annot, double left, double bottom, double right, double top,
                                       const Matrix& toDisplay) {
     Object contents = file_.get(annot, "Contents");
     if (!contents.isString()) return;
@@ -102,6 +141,22 @@ void Interpreter::runFreeTextContents(const Dict& annot, double left, double top
 
     gs_ = GraphicsState();
     gs_.ctm = toDisplay;
+    // The box first, as generated appearances draw it: filled in /C where the comment has a
+    // colour, framed by its border in the text's colour.
+    uint32_t background = 0;
+    const bool fill = annotationColour(file_, annot, background);
+    const double w = std::min({borderWidth(file_, annot), right - left, top - bottom});
+    if (fill || w > 0) {
+        gs_.fillColour = background;
+        gs_.strokeColour = look.colour;
+        gs_.lineWidth = w;
+        const double inset = w / 2;
+        pathPoint(PathPoint::Move, left + inset, bottom + inset);
+        pathPoint(PathPoint::Line, right - inset, bottom + inset);
+        pathPoint(PathPoint::Line, right - inset, top - inset);
+        pathPoint(PathPoint::Line, left + inset, top - inset);
+        paintPath(fill, w > 0, false, true);
+    }
     gs_.fillColour = look.colour;
     gs_.text.font = freeTextFont_;
     gs_.text.fontIndex = fontIndex(freeTextFont_);

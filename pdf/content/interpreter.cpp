@@ -497,6 +497,10 @@ void Interpreter::paintPath(bool fill, bool stroke, bool evenOdd, bool close) {
         paint.blend = gs_.blend;
         const double scale = gs_.ctm.expansion();
         paint.lineWidth = static_cast<float>(std::fabs(displayCoord(gs_.lineWidth * scale)));
+        if (stroke && scale > 0 && std::isfinite(scale)) {
+            const double m[4] = {gs_.ctm.a, gs_.ctm.b, gs_.ctm.c, gs_.ctm.d};
+            for (int i = 0; i < 4; ++i) paint.pen[i] = static_cast<float>(displayCoord(m[i] / scale));
+        }
         if (stroke && !gs_.dash.empty()) {
             paint.dash.reserve(gs_.dash.size());
             for (double d : gs_.dash) paint.dash.push_back(static_cast<float>(std::fabs(displayCoord(d * scale))));

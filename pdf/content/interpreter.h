@@ -115,7 +115,11 @@ private:
     void doXObject();
     void runForm(const Object& ref, const Object& form);
     void runAppearance(const Object& annotation, const Matrix& toDisplay);
-    void runFreeTextContents(const Dict& annot, double left, double top, double right, const Matrix& toDisplay);
+    // A text note without an appearance, as the icon viewers show: its top left corner at
+    // (left, top) in user space (annotation_appearance.cpp).
+    void drawNoteIcon(double left, double top, const Matrix& toDisplay);
+    void runFreeTextContents(const Dict& annot, double left, double bottom, double right, double top,
+                             const Matrix& toDisplay);
     void inlineImage(Parser& parser);
     void beginMarked(bool withProperties);
     void endMarked();

@@ -26,6 +26,11 @@ struct PathPaint {
     float fillAlpha = 1, strokeAlpha = 1;     // constant opacity, 0 (clear) to 1 (opaque)
     BlendMode blend = BlendMode::Normal;
     float lineWidth = 1;                      // in display points
+    // The pen's shape: the graphics state's matrix (user to display space) divided by its
+    // expansion, [a b c d] as a matrix's linear part (determinant +-1). A stroke is its path
+    // stroked, with lineWidth and dash, in the space this maps to display space: a turn or
+    // a mirror (the usual case) changes nothing, an uneven scale makes the line wider one way.
+    float pen[4] = {1, 0, 0, 1};
     // Stroke style. dash holds on/off lengths in display points (an odd count repeats once
     // more to pair up); empty is a solid line. Every length is finite and >= 0, not all zero.
     std::vector<float> dash;

@@ -2,6 +2,7 @@
 #pragma once
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_STROKER_H
 
 namespace reader {
 
@@ -30,6 +31,18 @@ public:
     FT_Face get() const { return face_; }
 private:
     FT_Face face_ = nullptr;
+};
+
+// A stroker (outlines of stroked paths) made from a library that outlives it.
+class FtStroker {
+public:
+    explicit FtStroker(FT_Library lib) { if (!lib || FT_Stroker_New(lib, &stroker_) != 0) stroker_ = nullptr; }
+    ~FtStroker() { if (stroker_) FT_Stroker_Done(stroker_); }
+    FtStroker(const FtStroker&) = delete;
+    FtStroker& operator=(const FtStroker&) = delete;
+    FT_Stroker get() const { return stroker_; }
+private:
+    FT_Stroker stroker_ = nullptr;
 };
 
 }  // namespace reader

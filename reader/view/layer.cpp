@@ -39,7 +39,7 @@ void DeviceLayer::putBack() {
 }
 
 void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend, const std::function<void()>& paint,
-                     const PixelArea* isolated) {
+                     const PixelArea* isolated, const PixelArea* knockout) {
     if (!(opacity > 0)) return;
     if (opacity >= 1 && blend == pdf::BlendMode::Normal) {
         paint();
@@ -47,8 +47,20 @@ void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend,
     }
     Backdrop before(dc, r);
     paint();
-    if (before.ok()) before.composite(opacity, blend, isolated);
+    if (before.ok()) before.composite(opacity, blend, isolated, nullptr, knockout);
 }
+
+namespace {
+
+// The pixel of `area` at device (x, y), if the area holds one.
+const uint32_t* pixelAt(const PixelArea* area, int x, int y) {
+    if (!area || !area->pixels) return nullptr;
+    const int ax = x - area->left, ay = y - area->top;
+    if (ax < 0 || ay < 0 || ax >= area->width || ay >= area->height) return nullptr;
+    return &area->pixels[std::size_t(ay) * area->width + ax];
+}
+
+}  // namespace
 
 std::vector<uint8_t> maskOf(const PixelArea& drawn, const PixelArea& before, bool luminosity) {
     const std::size_t n = std::size_t(drawn.width) * drawn.height;
@@ -66,7 +78,7 @@ std::vector<uint8_t> maskOf(const PixelArea& drawn, const PixelArea& before, boo
 }
 
 void Backdrop::composite(float opacity, pdf::BlendMode blend, const PixelArea* isolated,
-                         const std::vector<uint8_t>* mask) {
+                         const std::vector<uint8_t>* mask, const PixelArea* knockout) {
     if (!before_.ok()) return;
     DeviceLayer after(dc_, seen_);
     if (!after.ok()) return;
@@ -76,20 +88,49 @@ void Backdrop::composite(float opacity, pdf::BlendMode blend, const PixelArea* i
     for (int y = 0; y < now.height; ++y) {
         for (int x = 0; x < now.width; ++x) {
             const std::size_t i = std::size_t(y) * now.width + x;
-            const uint32_t under = was.pixels[i];
+            uint32_t under = was.pixels[i];
             if (under == now.pixels[i]) continue;
+            if (const uint32_t* start = pixelAt(knockout, now.left + x, now.top + y)) under = *start;
             pdf::BlendMode mode = blend;
-            if (isolated) {
-                const int gx = now.left + x - isolated->left, gy = now.top + y - isolated->top;
-                if (gx >= 0 && gy >= 0 && gx < isolated->width && gy < isolated->height &&
-                    isolated->pixels[std::size_t(gy) * isolated->width + gx] == under)
-                    mode = pdf::BlendMode::Normal;
-            }
+            if (const uint32_t* start = pixelAt(isolated, now.left + x, now.top + y))
+                if (*start == under) mode = pdf::BlendMode::Normal;
             const unsigned alpha = mask && i < mask->size() ? (a * (*mask)[i] + 127) / 255 : a;
             now.pixels[i] = mixPixel(under, blendPixel(mode, under, now.pixels[i]), alpha);
         }
     }
     after.putBack();
+}
+
+void compositeGroup(const PixelArea& onWhite, const PixelArea& onBlack, const PixelArea& page, float alpha,
+                    pdf::BlendMode blend, const std::vector<uint8_t>* mask, const PixelArea* isolated,
+                    const PixelArea* knockout) {
+    const unsigned groupAlpha = unsigned(std::clamp(alpha, 0.0f, 1.0f) * 255 + 0.5f);
+    if (blend == pdf::BlendMode::Normal || (isolated && !isolated->pixels)) isolated = nullptr;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            const std::size_t i = std::size_t(y) * page.width + x;
+            const uint32_t w = onWhite.pixels[i], b = onBlack.pixels[i];
+            // Per channel, white - black = 255 (1 - opacity); black = colour x opacity.
+            unsigned opacity = 0, channel[3];
+            for (int c = 0; c < 3; ++c) {
+                const int wc = int(w >> (16 - 8 * c)) & 0xFF, bc = int(b >> (16 - 8 * c)) & 0xFF;
+                opacity += unsigned(255 - std::clamp(wc - bc, 0, 255));
+                channel[c] = unsigned(bc);
+            }
+            opacity = (opacity + 1) / 3;
+            if (opacity == 0) continue;
+            uint32_t colour = 0;
+            for (int c = 0; c < 3; ++c) colour |= std::min(255u, (channel[c] * 255 + opacity / 2) / opacity) << (16 - 8 * c);
+            uint32_t under = page.pixels[i];
+            if (const uint32_t* start = pixelAt(knockout, page.left + x, page.top + y)) under = *start;
+            pdf::BlendMode mode = blend;
+            if (const uint32_t* start = pixelAt(isolated, page.left + x, page.top + y))
+                if (*start == under) mode = pdf::BlendMode::Normal;
+            unsigned a = (opacity * groupAlpha + 127) / 255;
+            if (mask && i < mask->size()) a = (a * (*mask)[i] + 127) / 255;
+            page.pixels[i] = mixPixel(under, blendPixel(mode, under, colour), a);
+        }
+    }
 }
 
 DeviceLayer::~DeviceLayer() {

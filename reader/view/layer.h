@@ -54,8 +54,11 @@ public:
     // group being drawn, if any: where a pixel is still as it was there, the group holds
     // nothing yet to blend with and the paint is laid on normally.
     // `mask`, when given, is an opacity per pixel over the same rectangle (a soft mask).
+    // `knockout` is the start of the knockout group the paint belongs to, if any: a pixel the
+    // paint changed is laid over what was there at that start, not over the group's earlier
+    // paints, which it knocks out.
     void composite(float opacity, pdf::BlendMode blend, const PixelArea* isolated = nullptr,
-                   const std::vector<uint8_t>* mask = nullptr);
+                   const std::vector<uint8_t>* mask = nullptr, const PixelArea* knockout = nullptr);
     RECT rect() const { return seen_; }
     void restore() { before_.putBack(); }  // puts the kept pixels back as they were
 
@@ -70,11 +73,20 @@ private:
 // `before` and 0 elsewhere. One byte a pixel, rows as in the area.
 std::vector<uint8_t> maskOf(const PixelArea& drawn, const PixelArea& before, bool luminosity);
 
+// Lays an isolated group over `page` (in place): `onWhite` and `onBlack` are the group drawn
+// alone on white and on black over the same rectangle, from which each pixel's opacity and
+// colour follow; then the group's `alpha`, `blend` and per-pixel `mask` (if any) apply as for
+// Backdrop::composite, with `isolated` and `knockout` those of the group it lies in.
+void compositeGroup(const PixelArea& onWhite, const PixelArea& onBlack, const PixelArea& page, float alpha,
+                    pdf::BlendMode blend, const std::vector<uint8_t>* mask, const PixelArea* isolated,
+                    const PixelArea* knockout);
+
 // Runs `paint` (ordinary GDI drawing onto `dc` within `r`, device pixels) so that it shows at
 // `opacity` (0..1) only and combines with what lies under it by `blend`: the pixels are kept
 // before, and each one the paint changed moves that fraction of the way to the blend of the
 // two. Where no layer can be made the paint is drawn opaque and normal.
+// `isolated` and `knockout` are as for Backdrop::composite.
 void paintComposited(HDC dc, const RECT& r, float opacity, pdf::BlendMode blend, const std::function<void()>& paint,
-                     const PixelArea* isolated = nullptr);
+                     const PixelArea* isolated = nullptr, const PixelArea* knockout = nullptr);
 
 }  // namespace reader

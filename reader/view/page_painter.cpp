@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "view/image_transform.h"
 #include "view/layer.h"
 #include "view/screen_image.h"
+#include "view/smooth_paths.h"
 
 namespace reader {
 namespace {
@@ -31,6 +33,9 @@ constexpr std::size_t kMaxFadedGlyphChars = 8;
 // Transparency groups composited at once, nested; deeper ones are drawn plainly. Each holds
 // up to kMaxLayerPixels of the page, so this bounds the memory they take (64 MB).
 constexpr std::size_t kMaxGroupLayers = 4;
+// Group slots an exactly composited isolated group takes: it holds the page under it and its
+// drawing on white and on black, and a start layer while drawing (four layers at most).
+constexpr std::size_t kExactGroupSlots = 2;
 // Clip states kept by SaveDC at once; the engine keeps far fewer, this guards the DC.
 constexpr std::size_t kMaxSavedClips = 2048;
 // Pixels of one shading's bitmap (16 MB of BGRA): a larger area is rasterised coarser and
@@ -41,13 +46,47 @@ constexpr double kMaxShadingPixels = 4u << 20;
 constexpr int kGlyphSubpixels = 16;
 // Widest stroke of an outlined glyph, in device pixels (as a path's pen).
 constexpr float kMaxGlyphStrokePx = 1000;
+// Thinnest and widest stroke of a path, in device pixels: a line thinner than a pixel is shown
+// one pixel wide (a hairline) rather than faded to nothing; wider than the cap is damage.
+constexpr float kMinStrokePx = 1;
+constexpr float kMaxStrokePx = 1000;
+// Thinnest smooth stroke, in device pixels: one step of the rasteriser's fixed point (1/64).
+constexpr float kMinSmoothStrokePx = 1.0f / 64;
+// Display points a segment's ends may differ by across its direction and still lie along an axis.
+constexpr float kAxisSlack = 1e-3f;
+// Row runs a clip made from a rasterised outline may have (1 MB of rectangles); a finer one is
+// clipped the plain way.
+constexpr std::size_t kMaxClipRuns = 1u << 16;
+// Coverage (of 255) from which a pixel is inside a clip made from a stroke's rasterised outline.
+constexpr uint8_t kClipCoverage = 128;
+// A filled rectangle thinner than this many device pixels across is a rule: snapped to pixels.
+constexpr double kSnapBelowPx = 1.5;
+// Device pixels a hairline's coordinates move: a one-pixel pen lights the row after its rounded
+// coordinate, and the row wanted is the one the line's near edge rounds to (stroke adjustment, as
+// the reference renderer places thin rules, so that table lines land on its pixels).
+float hairlineShift(float widthPx) { return -std::clamp(std::isfinite(widthPx) ? widthPx : 0.0f, 0.0f, 1.0f) / 2; }
+
+// True when every segment of the path runs level or upright (no curves).
+bool alongAxes(const std::vector<pdf::PathPoint>& points) {
+    float x = 0, y = 0, sx = 0, sy = 0;
+    for (const pdf::PathPoint& p : points) {
+        switch (p.kind) {
+        case pdf::PathPoint::Move: sx = x = p.x, sy = y = p.y; break;
+        case pdf::PathPoint::Curve: return false;
+        case pdf::PathPoint::Line:
+            if (std::fabs(p.x - x) > kAxisSlack && std::fabs(p.y - y) > kAxisSlack) return false;
+            x = p.x, y = p.y;
+            break;
+        case pdf::PathPoint::Close:
+            if (std::fabs(sx - x) > kAxisSlack && std::fabs(sy - y) > kAxisSlack) return false;
+            x = sx, y = sy;
+            break;
+        }
+    }
+    return true;
+}
 
 float clampCoord(float v) { return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f; }
-
-// A stroke's pen width in whole device pixels: the thinnest line the device draws at least.
-DWORD penWidthPx(const pdf::PathPaint& pp, float scale) {
-    return DWORD(std::clamp(pp.lineWidth * scale, 1.0f, 1000.0f));
-}
 
 // The pen's dash lengths in device pixels (each of the pattern's at least one), or none for a
 // solid line. A pen's pattern always starts with a dash at its first entry, so the phase is
@@ -142,7 +181,75 @@ POINT PagePainter::map(float x, float y) const {
 void PagePainter::paint(const PageDrawing& d) {
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
-    SavedDc page(dc_);         // clips and the miter limit end with the page
+    SavedDc page(dc_);  // clips and the miter limit end with the page
+    layers_ = 0;
+    // The page itself starts empty: a blend mode over paper nothing has painted yet lays its
+    // paint on normally. Its start is kept when the page blends at all.
+    std::unique_ptr<DeviceLayer> paper;
+    if (blends(d)) {
+        RECT all;
+        if (GetClipBox(dc_, &all) != ERROR && !IsRectEmpty(&all)) {
+            paper = std::make_unique<DeviceLayer>(dc_, all);
+            if (paper->ok()) isolated_ = paper->area();
+        }
+    }
+    paintItems(d, 0, d.order.size());
+    isolated_ = PixelArea{};
+}
+
+bool PagePainter::blends(const PageDrawing& d) {
+    const auto other = [](pdf::BlendMode m) { return m != pdf::BlendMode::Normal; };
+    for (const auto& p : d.paths) if (other(p.blend)) return true;
+    for (const auto& i : d.images) if (other(i.blend)) return true;
+    for (const auto& g : d.groups) if (other(g.blend)) return true;
+    for (const auto& g : d.glyphs) if (other(g.glyph.blend)) return true;
+    return false;
+}
+
+std::size_t PagePainter::groupEnd(const PageDrawing& d, std::size_t begin) {
+    std::size_t depth = 0;
+    for (std::size_t i = begin; i < d.order.size(); ++i) {
+        if (d.order[i].kind == PageDrawing::BeginGroup) ++depth;
+        else if (d.order[i].kind == PageDrawing::EndGroup && --depth == 0) return i;
+    }
+    return d.order.size();
+}
+
+bool PagePainter::exactIsolatedGroup(const PageDrawing& d, std::size_t begin, std::size_t end,
+                                     const std::vector<uint8_t>* mask, const RECT& maskRect) {
+    const pdf::GroupPaint& g = d.groups[d.order[begin].index];
+    RECT all;
+    if (GetClipBox(dc_, &all) == ERROR) return false;
+    Backdrop kept(dc_, all);
+    if (!kept.ok()) return IsRectEmpty(&all) != FALSE;  // nothing of it can be seen: done
+    const RECT r = kept.rect();
+    if (mask && (mask->empty() || !EqualRect(&maskRect, &r))) mask = nullptr;
+    // The group drawn alone on white, then on black: where it paints opaque the two agree, where
+    // it leaves the paper they differ fully, and in between they tell its opacity and colour.
+    std::unique_ptr<DeviceLayer> drawn[2];
+    layers_ += kExactGroupSlots;
+    for (int pass = 0; pass < 2; ++pass) {
+        FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(pass ? BLACK_BRUSH : WHITE_BRUSH)));
+        DeviceLayer start(dc_, r);
+        if (!start.ok()) break;
+        const PixelArea outerIsolated = isolated_, outerKnockout = knockout_;
+        isolated_ = start.area();
+        knockout_ = g.knockout ? start.area() : PixelArea{};
+        paintItems(d, begin + 1, end);
+        isolated_ = outerIsolated, knockout_ = outerKnockout;
+        drawn[pass] = std::make_unique<DeviceLayer>(dc_, r);
+    }
+    layers_ -= kExactGroupSlots;
+    kept.restore();
+    if (!drawn[0] || !drawn[1] || !drawn[0]->ok() || !drawn[1]->ok()) return false;  // drawn the plain way then
+    DeviceLayer page(dc_, r);
+    if (!page.ok()) return false;
+    compositeGroup(drawn[0]->area(), drawn[1]->area(), page.area(), g.alpha, g.blend, mask, &isolated_, &knockout_);
+    page.putBack();
+    return true;
+}
+
+void PagePainter::paintItems(const PageDrawing& d, std::size_t from, std::size_t to) {
     std::vector<int> saved;    // SaveDC levels of the page's clip states, innermost last
     std::size_t unsaved = 0;   // saves past kMaxSavedClips, matched by the next restores
     std::vector<const DrawnGlyph*> clipGlyphs;  // shown in render modes 4-7 since the last text clip
@@ -152,6 +259,7 @@ void PagePainter::paint(const PageDrawing& d) {
         std::unique_ptr<Backdrop> kept;
         const pdf::GroupPaint* group;
         PixelArea outerIsolated;  // isolated_ outside it
+        PixelArea outerKnockout;  // knockout_ outside it
         std::vector<uint8_t> mask;  // its soft mask over the kept rectangle, or empty
     };
     std::vector<OpenGroup> groups;
@@ -163,8 +271,16 @@ void PagePainter::paint(const PageDrawing& d) {
     bool maskLuminosity = true;
     std::vector<uint8_t> pendingMask;
     RECT pendingRect = {};
-    std::size_t layers = 0;  // of those, the ones holding pixels
-    for (const PageDrawing::Item& item : d.order) {
+    for (std::size_t at = from; at < to; ++at) {
+        const PageDrawing::Item& item = d.order[at];
+        // A shading alone inside a path's clip (a shading pattern's fill, or W n then sh): its
+        // edges are laid on smooth, by how much of each pixel the path covers.
+        if (item.kind == PageDrawing::Clip && at + 2 < to && d.order[at + 1].kind == PageDrawing::Shading &&
+            d.order[at + 2].kind == PageDrawing::Restore &&
+            smoothClippedShading(d.paths[item.index], d.shadings[d.order[at + 1].index])) {
+            ++at;  // the shading is drawn; the restore ends the clip as usual
+            continue;
+        }
         switch (item.kind) {
         case PageDrawing::Glyph:
             glyph(d.glyphs[item.index]);
@@ -172,7 +288,7 @@ void PagePainter::paint(const PageDrawing& d) {
             break;
         case PageDrawing::Path: path(d.paths[item.index]); break;
         case PageDrawing::Image: image(d.images[item.index]); break;
-        case PageDrawing::Shading: shading(d.shadings[item.index]); break;
+        case PageDrawing::Shading: shading(d.shadings[item.index], nullptr); break;
         case PageDrawing::Clip: clip(d.paths[item.index]); break;
         case PageDrawing::TextClip:
             textClip(clipGlyphs);
@@ -180,11 +296,24 @@ void PagePainter::paint(const PageDrawing& d) {
             break;
         case PageDrawing::BeginGroup: {
             // A group that changes nothing by itself, or one nested past the cap, is drawn plainly;
-            // an isolated one keeps its start, for the blend modes inside (knockout is not done).
+            // an isolated one keeps its start, for the blend modes inside, and so does a knockout
+            // one, for its paints to be laid over that start rather than over each other.
             const pdf::GroupPaint& g = d.groups[item.index];
             const bool masked = g.masked && !pendingMask.empty();
-            const bool plain = (!g.isolated && !masked && g.alpha >= 1 && g.blend == pdf::BlendMode::Normal) ||
-                               layers >= kMaxGroupLayers;
+            // An isolated group that composites into the page (opacity, blend mode or mask) is
+            // drawn apart, for its own opacity and colour.
+            if (g.isolated && (masked || g.alpha < 1 || g.blend != pdf::BlendMode::Normal) &&
+                layers_ + kExactGroupSlots <= kMaxGroupLayers) {
+                const std::size_t end = groupEnd(d, at);
+                if (end < to && exactIsolatedGroup(d, at, end, masked ? &pendingMask : nullptr, pendingRect)) {
+                    pendingMask.clear();
+                    at = end;
+                    break;
+                }
+            }
+            const bool plain = (!g.isolated && !g.knockout && !masked && g.alpha >= 1 &&
+                                g.blend == pdf::BlendMode::Normal) ||
+                               layers_ >= kMaxGroupLayers;
             RECT all;
             std::unique_ptr<Backdrop> kept;
             if (!plain && GetClipBox(dc_, &all) != ERROR) {
@@ -196,27 +325,32 @@ void PagePainter::paint(const PageDrawing& d) {
                 const RECT keptRect = kept->rect();
                 if (masked && !EqualRect(&pendingRect, &keptRect)) pendingMask.clear();
             }
-            layers += kept != nullptr;
-            groups.push_back({std::move(kept), &g, isolated_, masked ? std::move(pendingMask) : std::vector<uint8_t>()});
+            layers_ += kept != nullptr;
+            groups.push_back({std::move(kept), &g, isolated_, knockout_,
+                              masked ? std::move(pendingMask) : std::vector<uint8_t>()});
             pendingMask.clear();
-            if (g.isolated) isolated_ = groups.back().kept ? groups.back().kept->area() : PixelArea{};
+            const PixelArea start = groups.back().kept ? groups.back().kept->area() : PixelArea{};
+            if (g.isolated) isolated_ = start;
+            // Knockout reaches the group's own paints only: a group inside is one of them.
+            knockout_ = g.knockout ? start : PixelArea{};
             break;
         }
         case PageDrawing::EndGroup:
             if (!groups.empty()) {
                 OpenGroup& open = groups.back();
                 isolated_ = open.outerIsolated;
+                knockout_ = open.outerKnockout;
                 if (open.kept) {
                     open.kept->composite(open.group->alpha, open.group->blend, &isolated_,
-                                         open.mask.empty() ? nullptr : &open.mask);
-                    --layers;
+                                         open.mask.empty() ? nullptr : &open.mask, &knockout_);
+                    --layers_;
                 }
                 groups.pop_back();
             }
             break;
         case PageDrawing::BeginMask:
             // Only an outermost mask is made; one begun inside another's content is drawn into it.
-            if (maskDepth++ == 0 && layers < kMaxGroupLayers) {
+            if (maskDepth++ == 0 && layers_ < kMaxGroupLayers) {
                 RECT all;
                 if (GetClipBox(dc_, &all) != ERROR) {
                     maskMade = std::make_unique<Backdrop>(dc_, all);
@@ -260,9 +394,12 @@ void PagePainter::paint(const PageDrawing& d) {
     }
 }
 
-void PagePainter::tracePath(const pdf::PathPaint& pp) {
+void PagePainter::tracePath(const pdf::PathPaint& pp, float shift) {
     BeginPath(dc_);
-    addPoints(pp.points, [this](float x, float y) { return map(x, y); });
+    addPoints(pp.points, [this, shift](float x, float y) {
+        return POINT{LONG(std::lround(clampCoord(at_.originX + x * at_.scale + shift))),
+                     LONG(std::lround(clampCoord(at_.originY + y * at_.scale + shift)))};
+    });
     EndPath(dc_);
     SetPolyFillMode(dc_, pp.evenOdd ? ALTERNATE : WINDING);
 }
@@ -283,7 +420,35 @@ void PagePainter::addPoints(const std::vector<pdf::PathPoint>& points, MapFn at)
     }
 }
 
+bool PagePainter::strokeClip(const pdf::PathPaint& cp) {
+    if (!smoothable()) return false;
+    RECT box;
+    const int kind = GetClipBox(dc_, &box);
+    if (kind == ERROR) return false;
+    if (kind == NULLREGION) return true;
+    if (!smooth_) smooth_ = std::make_unique<SmoothPaths>();
+    GlyphCoverage cover;
+    const PathPlacement at = {at_.scale, at_.originX, at_.originY};
+    if (!smooth_->stroke(cp, at, kMinStrokePx, kMaxStrokePx, box, kMaxLayerPixels, cover)) return false;
+    // The pixels the stroke covers at least half of, as runs along each row.
+    std::vector<RECT> runs;
+    for (int y = 0; y < cover.height; ++y) {
+        const uint8_t* row = cover.alpha.data() + std::size_t(y) * cover.width;
+        for (int x = 0; x < cover.width;) {
+            if (row[x] < kClipCoverage) { ++x; continue; }
+            const int from = x;
+            while (x < cover.width && row[x] >= kClipCoverage) ++x;
+            if (runs.size() >= kMaxClipRuns) return false;
+            runs.push_back(RECT{cover.left + from, cover.top + y, cover.left + x, cover.top + y + 1});
+        }
+    }
+    return selectRuns(runs, cover);
+}
+
 void PagePainter::clip(const pdf::PathPaint& cp) {
+    // A stroke's outline comes from the same stroker as painted strokes: dashes and an uneven
+    // pen as they are drawn.
+    if (cp.stroke && !cp.points.empty() && strokeClip(cp)) return;
     if (!cp.points.empty()) {
         tracePath(cp);
         if (cp.stroke) {  // the outline the stroke would paint
@@ -404,7 +569,7 @@ void PagePainter::outlineGlyph(const DrawnGlyph& dg, const GlyphOutline& o, cons
         }
     const LONG reach = LONG(std::ceil(strokePx)) + 2;
     box = {box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
-    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, paint, &isolated_);
+    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, paint, &isolated_, &knockout_);
 }
 
 bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o, const float* m) {
@@ -416,22 +581,7 @@ bool PagePainter::smoothFill(const DrawnGlyph& dg, const GlyphOutline& o, const 
     const double toDevice[6] = {m[0] * s, m[1] * s, m[2] * s, m[3] * s, at_.originX + m[4] * s, at_.originY + m[5] * s};
     GlyphCoverage cover;
     if (!fonts_.outlines().coverage(o, toDevice, clip, kMaxLayerPixels, cover)) return false;
-    if (cover.width == 0 || cover.height == 0) return true;
-    // The glyph's colour with the coverage as its alpha (premultiplied), laid over the page.
-    BITMAPINFO bi = topDownDib(cover.width, cover.height, 32);
-    uint32_t* bits = nullptr;
-    GdiObject<HBITMAP> bitmap(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
-    OwnedDc memory(CreateCompatibleDC(dc_));
-    if (!bitmap || !bits || !memory.get()) return false;
-    const uint32_t r = (dg.glyph.color >> 16) & 0xFF, g = (dg.glyph.color >> 8) & 0xFF, b = dg.glyph.color & 0xFF;
-    for (std::size_t i = 0; i < cover.alpha.size(); ++i) {
-        const uint32_t a = cover.alpha[i];
-        bits[i] = a << 24 | (r * a + 127) / 255 << 16 | (g * a + 127) / 255 << 8 | (b * a + 127) / 255;
-    }
-    Selected sel(memory.get(), bitmap.get());
-    const BLENDFUNCTION over = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    return AlphaBlend(dc_, cover.left, cover.top, cover.width, cover.height, memory.get(), 0, 0, cover.width,
-                      cover.height, over);
+    return layCoverage(dc_, cover, dg.glyph.color);
 }
 
 void PagePainter::glyph(const DrawnGlyph& dg) {
@@ -457,7 +607,7 @@ void PagePainter::glyph(const DrawnGlyph& dg) {
     // Turned text reaches its cell's size in any direction from the origin.
     const int reach = height * int(std::min<std::size_t>(dg.text.size() + 1, kMaxFadedGlyphChars));
     const RECT box = {p.x - reach, p.y - reach, p.x + reach, p.y + reach};
-    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, show, &isolated_);
+    paintComposited(dc_, box, g.alpha / 255.0f, g.blend, show, &isolated_, &knockout_);
 }
 
 void PagePainter::path(const pdf::PathPaint& pp) {
@@ -485,70 +635,107 @@ void PagePainter::path(const pdf::PathPaint& pp) {
     if (box.left > box.right) return;
     const long reach = pp.stroke ? std::lround(clampCoord(pp.lineWidth * at_.scale * std::max(1.0f, pp.miterLimit))) + 2 : 1;
     InflateRect(&box, int(reach), int(reach));
-    if (pp.fill) paintComposited(dc_, box, pp.fillAlpha, pp.blend, [&] { paintPath(pp, true, false); }, &isolated_);
+    if (pp.fill) paintComposited(dc_, box, pp.fillAlpha, pp.blend, [&] { paintPath(pp, true, false); }, &isolated_, &knockout_);
     if (pp.stroke)
-        paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); }, &isolated_);
+        paintComposited(dc_, box, pp.strokeAlpha, pp.blend, [&] { paintPath(pp, false, true); }, &isolated_, &knockout_);
+}
+
+bool PagePainter::smoothable() const {
+    return GetDeviceCaps(dc_, TECHNOLOGY) == DT_RASDISPLAY;
+}
+
+bool PagePainter::smoothPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
+    if (!smoothable()) return false;
+    RECT clip;
+    const int kind = GetClipBox(dc_, &clip);
+    if (kind == ERROR) return false;
+    if (kind == NULLREGION) return true;
+    if (!smooth_) smooth_ = std::make_unique<SmoothPaths>();
+    const PathPlacement at = {at_.scale, at_.originX, at_.originY};
+    GlyphCoverage filled, stroked;
+    if (fill && !smooth_->fill(pp, at, clip, kMaxLayerPixels, filled)) return false;
+    const float minWidth = pp.lineWidth > 0 ? kMinSmoothStrokePx : kMinStrokePx;
+    if (stroke && !smooth_->stroke(pp, at, minWidth, kMaxStrokePx, clip, kMaxLayerPixels, stroked)) return false;
+    if (fill && !layCoverage(dc_, filled, pp.fillColor)) return false;  // a DC that cannot blend: nothing laid yet
+    if (stroke && !layCoverage(dc_, stroked, pp.strokeColor)) {
+        tracePath(pp);
+        GdiObject<HPEN> pen = strokePen(pp);
+        Selected sp(dc_, pen.get());
+        StrokePath(dc_);
+    }
+    return true;
+}
+
+bool PagePainter::snappedRectFill(const pdf::PathPaint& pp) {
+    // One subpath of three or four sides along the axes, all points on the box's corners.
+    const auto& pts = pp.points;
+    if (pts.size() < 4 || pts.size() > 6 || pts[0].kind != pdf::PathPoint::Move || !alongAxes(pts)) return false;
+    float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        if (pts[i].kind == pdf::PathPoint::Close) {
+            if (i + 1 != pts.size()) return false;
+            continue;
+        }
+        if (pts[i].kind != pdf::PathPoint::Line) return false;
+        x0 = std::min(x0, pts[i].x), x1 = std::max(x1, pts[i].x);
+        y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
+    }
+    for (const auto& p : pts) {
+        if (p.kind == pdf::PathPoint::Close) continue;
+        const bool onX = std::fabs(p.x - x0) <= kAxisSlack || std::fabs(p.x - x1) <= kAxisSlack;
+        const bool onY = std::fabs(p.y - y0) <= kAxisSlack || std::fabs(p.y - y1) <= kAxisSlack;
+        if (!onX || !onY) return false;
+    }
+    if (!(x1 - x0 > kAxisSlack) || !(y1 - y0 > kAxisSlack)) return false;  // encloses nothing
+    const double s = at_.scale;
+    const auto snap = [&](double a, double b, double& lo, double& hi) {
+        if (!(b - a < kSnapBelowPx)) return false;
+        lo = std::round(a), hi = std::round(b);
+        if (hi <= lo) hi = lo + 1;  // never thinner than a pixel: the one after its rounded start
+        return true;
+    };
+    double l = at_.originX + x0 * s, r = at_.originX + x1 * s, t = at_.originY + y0 * s, b = at_.originY + y1 * s;
+    if (!std::isfinite(l + r + t + b)) return false;
+    const bool thinX = snap(l, r, l, r), thinY = snap(t, b, t, b);
+    if (!thinX && !thinY) return false;
+    if (!thinX) l = std::round(l), r = std::round(r);
+    if (!thinY) t = std::round(t), b = std::round(b);
+    const RECT box = {LONG(clampCoord(float(l))), LONG(clampCoord(float(t))), LONG(clampCoord(float(r))),
+                      LONG(clampCoord(float(b)))};
+    GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
+    FillRect(dc_, &box, brush.get());
+    return true;
 }
 
 void PagePainter::paintPath(const pdf::PathPaint& pp, bool fill, bool stroke) {
+    // A rule drawn as a thin filled rectangle is snapped whole onto pixels, at least one wide,
+    // as hairline strokes are (and as the usual renderers adjust such fills).
+    if (fill && snappedRectFill(pp)) fill = false;
+    if (!fill && !stroke) return;
+    // A stroke thinner than a pixel along the axes (rules, frames, table cells) is a crisp
+    // one-pixel line, as the usual renderers snap it: faded and spread over two pixels it reads
+    // as a grey smear, and where cells share an edge two such strokes darken each other. Thin
+    // slanted and curved strokes are drawn smooth at their own width, faint as on paper; width
+    // 0 is the thinnest line the device shows, one pixel.
+    const float widthPx = pp.lineWidth * at_.scale;
+    const bool thin = stroke && !(widthPx >= kMinStrokePx);
+    const bool hairline = thin && (!(widthPx > 0) || alongAxes(pp.points));
+    if (!hairline && smoothPath(pp, fill, stroke)) return;
+    if (hairline && fill && smoothPath(pp, true, false)) fill = false;
+    tracePath(pp, hairline ? hairlineShift(widthPx) : 0.0f);
     GdiObject<HBRUSH> brush(CreateSolidBrush(toColorRef(pp.fillColor)));
     GdiObject<HPEN> pen;
     if (stroke) pen = strokePen(pp);
-    if (fill) {
-        RECT r;
-        if (thinRect(pp, r)) {
-            FillRect(dc_, &r, brush.get());
-        } else {
-            tracePath(pp);
-            Selected sb(dc_, brush.get());
-            FillPath(dc_);
-        }
-    }
-    if (!stroke) return;
-    // The pen covers whole pixels: from its point less half its width (rounded down), to as many
-    // pixels as it is wide. A line is drawn from the pixel edge nearest to its own edge, as the
-    // reference renderers adjust strokes, not centred on the pixel edge nearest to its centre.
-    const float width = std::isfinite(pp.lineWidth * at_.scale) ? std::max(0.0f, pp.lineWidth * at_.scale) : 0.0f;
-    const float shift = float(penWidthPx(pp, at_.scale) / 2) - std::min(width, 1000.0f) / 2;
-    BeginPath(dc_);
-    addPoints(pp.points, [&](float x, float y) {
-        return POINT{LONG(std::lround(clampCoord(at_.originX + x * at_.scale + shift))),
-                     LONG(std::lround(clampCoord(at_.originY + y * at_.scale + shift)))};
-    });
-    EndPath(dc_);
-    Selected sb(dc_, GetStockObject(NULL_BRUSH));
-    Selected sp(dc_, pen.get());
-    StrokePath(dc_);
-}
-
-bool PagePainter::thinRect(const pdf::PathPaint& pp, RECT& out) const {
-    // One figure of four corners, closed or not (a fill closes it), a fifth point back at the
-    // first, every side axis-aligned.
-    const auto& p = pp.points;
-    std::size_t n = p.size();
-    while (n > 0 && p[n - 1].kind == pdf::PathPoint::Close) --n;
-    if (n == 5 && p[4].x == p[0].x && p[4].y == p[0].y) n = 4;
-    if (n != 4 || p[0].kind != pdf::PathPoint::Move) return false;
-    for (std::size_t i = 1; i < n; ++i)
-        if (p[i].kind != pdf::PathPoint::Line) return false;
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const pdf::PathPoint& a = p[i - 1];
-        const pdf::PathPoint& b = p[i % n];
-        if (a.x != b.x && a.y != b.y) return false;  // a slanted side
-        x0 = std::min(x0, b.x); x1 = std::max(x1, b.x);
-        y0 = std::min(y0, b.y); y1 = std::max(y1, b.y);
-    }
-    const POINT a = map(x0, y0), b = map(x1, y1);
-    // Only where a side is under a pixel: a wider one is filled as any path.
-    if (b.x - a.x >= 1 && b.y - a.y >= 1) return false;
-    out = {a.x, a.y, std::max(b.x, a.x + 1), std::max(b.y, a.y + 1)};
-    return true;
+    Selected sb(dc_, fill ? HGDIOBJ(brush.get()) : GetStockObject(NULL_BRUSH));
+    Selected sp(dc_, stroke ? HGDIOBJ(pen.get()) : GetStockObject(NULL_PEN));
+    if (fill && stroke) StrokeAndFillPath(dc_);
+    else if (fill) FillPath(dc_);
+    else StrokePath(dc_);
 }
 
 GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
     LOGBRUSH lb = {BS_SOLID, toColorRef(pp.strokeColor), 0};
-    const DWORD width = penWidthPx(pp, at_.scale);
+    const DWORD width = DWORD(std::clamp(pp.lineWidth * at_.scale, kMinStrokePx, kMaxStrokePx));
     GdiObject<HPEN> pen;
     const std::vector<DWORD> dashes = dashStyle(pp, at_.scale);
     if (!dashes.empty()) {
@@ -560,7 +747,49 @@ GdiObject<HPEN> PagePainter::strokePen(const pdf::PathPaint& pp) {
     return pen;
 }
 
-void PagePainter::shading(const pdf::ShadingPaint& sp) {
+bool PagePainter::smoothClippedShading(const pdf::PathPaint& cp, const pdf::ShadingPaint& sp) {
+    if (cp.stroke || cp.points.empty() || !smoothable()) return false;
+    RECT box;
+    const int kind = GetClipBox(dc_, &box);
+    if (kind == ERROR) return false;
+    if (!smooth_) smooth_ = std::make_unique<SmoothPaths>();
+    GlyphCoverage cover;
+    const PathPlacement at = {at_.scale, at_.originX, at_.originY};
+    if (kind != NULLREGION && !smooth_->fill(cp, at, box, kMaxLayerPixels, cover)) return false;
+    // The clip takes every pixel the path touches; the coverage then fades the edge ones.
+    std::vector<RECT> runs;
+    for (int y = 0; y < cover.height; ++y) {
+        const uint8_t* row = cover.alpha.data() + std::size_t(y) * cover.width;
+        for (int x = 0; x < cover.width;) {
+            if (row[x] == 0) { ++x; continue; }
+            const int from = x;
+            while (x < cover.width && row[x] != 0) ++x;
+            if (runs.size() >= kMaxClipRuns) return false;
+            runs.push_back(RECT{cover.left + from, cover.top + y, cover.left + x, cover.top + y + 1});
+        }
+    }
+    if (!selectRuns(runs, cover)) return false;
+    if (!runs.empty()) shading(sp, &cover);
+    return true;
+}
+
+bool PagePainter::selectRuns(const std::vector<RECT>& runs, const GlyphCoverage& within) {
+    if (runs.empty()) {
+        clipToNothing();
+        return true;
+    }
+    std::vector<uint8_t> data(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT));
+    RGNDATAHEADER header = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(runs.size()), DWORD(runs.size() * sizeof(RECT)),
+                            RECT{within.left, within.top, within.left + within.width, within.top + within.height}};
+    std::memcpy(data.data(), &header, sizeof header);
+    std::memcpy(data.data() + sizeof header, runs.data(), runs.size() * sizeof(RECT));
+    GdiObject<HRGN> region(ExtCreateRegion(nullptr, DWORD(data.size()), reinterpret_cast<const RGNDATA*>(data.data())));
+    if (!region) return false;
+    ExtSelectClipRgn(dc_, region.get(), RGN_AND);
+    return true;
+}
+
+void PagePainter::shading(const pdf::ShadingPaint& sp, const GlyphCoverage* fade) {
     // The part of the device the shading may touch: the clip's box, narrowed to the paint's own.
     RECT area;
     const int kind = GetClipBox(dc_, &area);
@@ -585,9 +814,18 @@ void PagePainter::shading(const pdf::ShadingPaint& sp) {
     uint8_t* bits = nullptr;
     GdiObject<HBITMAP> bitmap(CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0));
     if (!bitmap || !bits) return;
+    // A fade's coverage, where given, scales each pixel's opacity (at the device pixel a
+    // bitmap pixel starts on, when the bitmap is coarser).
+    const auto faded = [&](std::size_t i) -> unsigned {
+        const std::size_t k = i / 4;
+        const int x = area.left + int(double(k % std::size_t(bw)) * step) - fade->left;
+        const int y = area.top + int(double(k / std::size_t(bw)) * step) - fade->top;
+        if (x < 0 || y < 0 || x >= fade->width || y >= fade->height) return 0;
+        return fade->alpha[std::size_t(y) * fade->width + x];
+    };
     // AlphaBlend takes premultiplied BGRA; the engine gives straight RGBA.
     for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
+        const unsigned a = fade ? (rgba[i + 3] * faded(i) + 127) / 255 : rgba[i + 3];
         bits[i] = uint8_t(rgba[i + 2] * a / 255);
         bits[i + 1] = uint8_t(rgba[i + 1] * a / 255);
         bits[i + 2] = uint8_t(rgba[i] * a / 255);

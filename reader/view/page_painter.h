@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "document/page_drawing.h"
@@ -10,6 +11,7 @@
 #include "view/font_cache.h"
 #include "view/image_cache.h"
 #include "view/image_transform.h"
+#include "view/smooth_paths.h"
 
 namespace reader {
 
@@ -30,10 +32,34 @@ public:
     void tintRect(const HighlightRect& r, COLORREF tint);
 
 private:
+    // Paints items [from, to) of the drawing's order, which balance their saves, groups and masks.
+    void paintItems(const PageDrawing& d, std::size_t from, std::size_t to);
+    // True when any paint or group of the drawing has a blend mode other than Normal.
+    static bool blends(const PageDrawing& d);
+    // The index of the EndGroup matching the BeginGroup at `begin` (past the end when damaged).
+    static std::size_t groupEnd(const PageDrawing& d, std::size_t begin);
+    // Draws the isolated group whose items run from `begin` to `end` (its BeginGroup and
+    // EndGroup) apart, on white and on black, and lays the opacity and colour they tell over
+    // the page, with the group's opacity, blend mode and `mask` (over maskRect); false when it
+    // cannot and the page is as it was.
+    bool exactIsolatedGroup(const PageDrawing& d, std::size_t begin, std::size_t end,
+                            const std::vector<uint8_t>* mask, const RECT& maskRect);
     void glyph(const DrawnGlyph& g);
     void path(const pdf::PathPaint& p);
     void paintPath(const pdf::PathPaint& p, bool fill, bool stroke);  // opaque
+    // The same anti-aliased (view/smooth_paths.h); false where that cannot be done and nothing
+    // was drawn: paint the GDI path then.
+    bool smoothPath(const pdf::PathPaint& p, bool fill, bool stroke);
+    // True for screens and bitmaps: a printer's or a metafile's DC takes plain GDI paths (its
+    // own resolution makes the edges, and blending there is not to be relied on).
+    bool smoothable() const;
+    // Fills pp's path, when it is one rectangle along the axes thinner than kSnapBelowPx one
+    // way, as whole pixels; false (nothing drawn) for any other path.
+    bool snappedRectFill(const pdf::PathPaint& pp);
     void clip(const pdf::PathPaint& p);
+    // Narrows the clip to the pixels a stroke's outline covers (view/smooth_paths.h); false when
+    // it cannot be made and nothing changed.
+    bool strokeClip(const pdf::PathPaint& p);
     // A glyph drawn from an outline (its embedded program's, or an installed face's standing in)
     // placed by the glyph matrix `m` (as GlyphShape::m), in its render mode.
     void outlineGlyph(const DrawnGlyph& g, const GlyphOutline& outline, const float* m);
@@ -50,7 +76,8 @@ private:
     // The stand-in font and device origin a glyph is drawn with; false when it is not drawn
     // (a blank, or a size too small to read or too large to be text).
     bool placeGlyph(const DrawnGlyph& g, HFONT& font, POINT& origin, int& height);
-    void tracePath(const pdf::PathPaint& p);  // as the DC's current path
+    // As the DC's current path, every point moved by `shift` device pixels on both axes.
+    void tracePath(const pdf::PathPaint& p, float shift = 0);
     // Adds points to the DC's open path, each placed by at(x, y) -> POINT.
     template <class MapFn>
     void addPoints(const std::vector<pdf::PathPoint>& points, MapFn at);
@@ -64,16 +91,24 @@ private:
                      pdf::BlendMode blend);
     // StretchDIBits of the whole bitmap to (x, y) with signed extents w, h (negative mirrors).
     void blitBitmap(const ScreenImage& bitmap, int x, int y, int w, int h);
-    void shading(const pdf::ShadingPaint& s);
+    // `fade`, when given, is a coverage over device pixels that scales the shading's opacity.
+    void shading(const pdf::ShadingPaint& s, const GlyphCoverage* fade);
+    // Clips to every pixel the path `cp` touches and draws `s` faded by the path's coverage
+    // there; false when that cannot be done and nothing changed.
+    bool smoothClippedShading(const pdf::PathPaint& cp, const pdf::ShadingPaint& s);
+    // Narrows the clip to the union of `runs` (device pixels within `within`'s box); an empty
+    // list clips to nothing. False when the region cannot be made.
+    bool selectRuns(const std::vector<RECT>& runs, const GlyphCoverage& within);
     GdiObject<HPEN> strokePen(const pdf::PathPaint& p);  // also sets the DC's miter limit
-    // A path that is one axis-aligned rectangle narrower or lower than a pixel (a table's rule
-    // drawn as a fill) as the device rectangle to fill: at least one pixel each way, as the
-    // reference renderers adjust such fills. False for any other path.
-    bool thinRect(const pdf::PathPaint& p, RECT& out) const;
     POINT map(float x, float y) const;
 
-    // The pixels at the start of the innermost isolated group being drawn (null pixels: none).
+    // The pixels at the start of the innermost isolated group being drawn, or of the page when
+    // it blends (null pixels: none).
     PixelArea isolated_ = {};
+    // The pixels at the start of the knockout group whose own paints are being drawn (null: none).
+    PixelArea knockout_ = {};
+    std::unique_ptr<SmoothPaths> smooth_;  // made on the first path
+    std::size_t layers_ = 0;  // group layers holding pixels now (at most kMaxGroupLayers)
 
     HDC dc_;
     FontCache& fonts_;

@@ -149,6 +149,8 @@ TEST(ContentAlpha, BlendModesFromExtGState) {
         {"[/Hue /Screen]", pdf::BlendMode::Hue},
         {"/Saturation", pdf::BlendMode::Saturation},
         {"/Color", pdf::BlendMode::Color},
+        {"[/Hue /Screen /Darken]", pdf::BlendMode::Hue},     // the first one known
+        {"[/Fancy /Screen]", pdf::BlendMode::Screen},
         {"/Luminosity", pdf::BlendMode::Luminosity},
         {"/NoSuchMode", pdf::BlendMode::Normal},
         {"5", pdf::BlendMode::Normal},

@@ -366,6 +366,86 @@ TEST(AnnotationDraw, ViewGetsAppearancesOverThePage) {
     EXPECT_NEAR(rec.paths[0].points[0].y, 60, kTol);
 }
 
+// A comment without an appearance is drawn on its box: filled in /C, framed by its border (1
+// point unless /BS or /Border says otherwise) in the text's colour.
+TEST(AnnotationDraw, FreeTextWithoutAppearanceDrawsItsBox) {
+    struct Case {
+        const char* name;
+        const char* entries;
+        bool path, fill, stroke;
+        uint32_t fillColor, strokeColor;
+        float width;
+    } cases[] = {
+        {"colour and default border", "/C [1 0 0]", true, true, true, 0xFF0000, 0, 1},
+        {"gray colour, border of /BS, text colour", "/C [0.5] /BS << /W 3 >> /DA (0 0 1 rg)", true, true, true,
+         0x808080, 0x0000FF, 3},
+        {"no colour: the frame alone", "", true, false, true, 0, 0, 1},
+        {"empty colour, no border: nothing", "/C [] /Border [0 0 0]", false, false, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = document([&c](pdftest::PdfBuilder& b) {
+            return annotation(b, std::string("/Subtype /FreeText /Contents (Hi) ") + c.entries);
+        });
+        auto opened = pdf::Document::openMemory(bytes);
+        ASSERT_TRUE(opened) << opened.detail;
+        pdftest::DrawRecorder rec;
+        opened.value->drawPage(0, rec);
+        ASSERT_EQ(rec.paths.size(), c.path ? 1u : 0u);
+        if (!c.path) continue;
+        const pdf::PathPaint& p = rec.paths[0];
+        EXPECT_EQ(p.fill, c.fill);
+        EXPECT_EQ(p.stroke, c.stroke);
+        if (c.fill) EXPECT_EQ(p.fillColor, c.fillColor);
+        EXPECT_EQ(p.strokeColor, c.strokeColor);
+        EXPECT_NEAR(p.lineWidth, c.width, kTol);
+        // The box (50, 40)-(150, 60), inset by half the border, display y down from 100.
+        ASSERT_FALSE(p.points.empty());
+        EXPECT_NEAR(p.points[0].x, 50 + c.width / 2, kTol);
+        EXPECT_NEAR(p.points[0].y, 60 - c.width / 2, kTol);
+        ASSERT_EQ(rec.glyphs.size(), 6u);  // "Page" and "Hi" over the box
+    }
+}
+
+// A text note without an appearance shows as an icon whose top left corner is the rectangle's
+// (which may have no size); one with an appearance shows that instead.
+TEST(AnnotationDraw, TextNoteWithoutAppearanceShowsAnIcon) {
+    struct Case {
+        const char* name;
+        const char* entries;
+        std::size_t paths;
+    } cases[] = {
+        {"no appearance, an empty rectangle", "/Rect [50 60 50 60]", 5},
+        {"hidden", "/Rect [50 60 50 60] /F 2", 0},
+        {"an appearance of its own (text only)", "/Rect [50 40 70 60]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = document([&c](pdftest::PdfBuilder& b) {
+            const std::string ap = c.paths ? "" : " /AP << /N " + ref(b.add(appearance("Note"))) + " >>";
+            return annotation(b, std::string("/Subtype /Text /Contents (Note) ") + c.entries + ap);
+        });
+        auto opened = pdf::Document::openMemory(bytes);
+        ASSERT_TRUE(opened) << opened.detail;
+        pdftest::DrawRecorder rec;
+        opened.value->drawPage(0, rec);
+        ASSERT_EQ(rec.paths.size(), c.paths);
+        if (c.paths == 0) continue;
+        // The sheet, filled and framed, then its lines; all within 20 x 22 points right of and
+        // below the corner (50, 60), display y down from 100.
+        EXPECT_TRUE(rec.paths[0].fill);
+        EXPECT_TRUE(rec.paths[0].stroke);
+        for (const pdf::PathPaint& p : rec.paths)
+            for (const pdf::PathPoint& pt : p.points) {
+                if (pt.kind == pdf::PathPoint::Close) continue;
+                EXPECT_GE(pt.x, 50 - kTol);
+                EXPECT_LE(pt.x, 70 + kTol);
+                EXPECT_GE(pt.y, 40 - kTol);
+                EXPECT_LE(pt.y, 62 + kTol);
+            }
+    }
+}
+
 TEST(AnnotationText, AppearanceTextJoinsThePageText) {
     OpenedPage o = openFirstPage(document(freeText));
     ASSERT_TRUE(o.page);

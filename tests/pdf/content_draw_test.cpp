@@ -32,6 +32,28 @@ TEST(ContentDraw, StrokedRectangleInDisplaySpace) {
     EXPECT_EQ(p.points[4].kind, pdf::PathPoint::Close);
 }
 
+// The pen's shape is the matrix over its expansion: display space is y down, so a plain page
+// mirrors it; an uneven scale keeps its proportions.
+TEST(ContentDraw, StrokesCarryThePensShape) {
+    struct Case {
+        const char* cm;
+        float width, pen[4];
+    } cases[] = {
+        {"", 2, {1, 0, 0, -1}},
+        {"3 0 0 3 0 0 cm", 6, {1, 0, 0, -1}},
+        {"0 2 -2 0 0 0 cm", 4, {0, -1, -1, 0}},
+        {"0.3 0 0 0.1 0 0 cm", 2 * 0.17320508f, {1.7320508f, 0, 0, -0.57735027f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cm);
+        auto d = drawContent(std::string(c.cm) + " 2 w 10 10 m 20 20 l S");
+        ASSERT_EQ(d->rec.paths.size(), 1u);
+        const pdf::PathPaint& p = d->rec.paths[0];
+        EXPECT_NEAR(p.lineWidth, c.width, kTol);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(p.pen[i], c.pen[i], kTol) << i;
+    }
+}
+
 TEST(ContentDraw, PaintingOperators) {
     struct Case {
         const char* op;

@@ -38,6 +38,7 @@ TEST(Blend, SeparableModes) {
     for (const Case& c : cases) EXPECT_EQ(reader::blendPixel(c.mode, c.backdrop, c.source), c.result) << c.what;
 }
 
+// Hue, saturation and luminosity (0.30 R + 0.59 G + 0.11 B) taken from one colour or the other.
 TEST(Blend, NonSeparableModes) {
     struct Case {
         M mode;
@@ -51,6 +52,15 @@ TEST(Blend, NonSeparableModes) {
         {M::Color, 0x808080, 0xFF0000, 0xFF4A4A, "red's hue and saturation lifted to grey's luminosity"},
         {M::Luminosity, 0xFF0000, 0xFFFFFF, 0xFFFFFF, "white's luminosity: white"},
         {M::Luminosity, 0x808080, 0x000000, 0x000000, "black's luminosity: black"},
+        {M::Luminosity, 0xFF0000, 0x000000, 0x000000, "luminosity of black: black"},
+        {M::Luminosity, 0x808080, 0xFFFFFF, 0xFFFFFF, "grey takes white's luminosity"},
+        {M::Luminosity, 0x0000FF, 0x4C4C4C, 0x3636FF, "blue lightened to luminosity 0.3, clipped into range"},
+        {M::Color, 0x808080, 0xFF0000, 0xFF4A4A, "red at grey's luminosity (0.5), clipped into range"},
+        {M::Color, 0xFFFFFF, 0xFF0000, 0xFFFFFF, "any colour at white's luminosity is white"},
+        {M::Hue, 0x808080, 0xFF0000, 0x808080, "grey has no saturation to give a hue"},
+        {M::Hue, 0x00FF00, 0xFF0000, 0xFF6A6A, "green's saturation and luminosity, red's hue, clipped"},
+        {M::Saturation, 0x00FF00, 0x808080, 0x969696, "grey's saturation (none) at green's luminosity"},
+        {M::Saturation, 0x808080, 0xFF0000, 0x808080, "a grey backdrop keeps no hue to saturate"},
     };
     for (const Case& c : cases) EXPECT_EQ(reader::blendPixel(c.mode, c.backdrop, c.source), c.result) << c.what;
 }

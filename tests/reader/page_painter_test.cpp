@@ -43,6 +43,11 @@ public:
         const uint32_t v = bits_[py * kWidth + px];
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
     }
+    // How much ink (0 white to 1 black, the mean of the channels) the pixel at device (px, py) holds.
+    double inkAt(int px, int py) const {
+        const uint32_t v = bits_[py * kWidth + px];
+        return 1.0 - (((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF)) / (3.0 * 255);
+    }
     int darkAlongRow(float yUp, float x0, float x1, int* runs) const {
         int dark = 0;
         bool was = false;
@@ -201,7 +206,7 @@ TEST(Painter, ConstantAlphaSoftMasksBlendModesGroupsAndMasks) {
         {222, 350, RGB(255, 0, 0), "red image pixel at soft mask 0xFF"},
         {420, 350, RGB(128, 128, 255), "blue image at alpha 0.5"},
         {122, 200, RGB(0, 255, 0), "cyan multiplied over yellow"},
-        {222, 200, RGB(255, 255, 255), "blue by difference over yellow"},
+        {222, 200, RGB(255, 255, 255), "blue by [/NoSuchMode /Difference] over yellow: difference, the first mode known"},
         {340, 200, RGB(255, 128, 128), "group at alpha 0.5, one rectangle"},
         {420, 200, RGB(255, 128, 128), "group at alpha 0.5, both rectangles: alpha applies once"},
         {370, 70, RGB(0, 0, 255), "multiplied inside an isolated group: nothing under it there"},
@@ -446,4 +451,93 @@ TEST(Painter, ThinRulesFillThePixelTheyFallIn) {
         {100.5f, 300, RGB(0, 0, 0), "a stroke 0.25 pixels wide fills the pixel its edges are in", 2},
         {102.5f, 300, RGB(255, 255, 255), "not the next one, nearest its centre", 2},
     });
+}
+// At two points a pixel, smooth.pdf puts edges and strokes between pixels (see make_fixtures.py):
+// each pixel takes the share of ink that covers it, and hairlines along the axes stay crisp.
+TEST(Painter, EdgesBetweenPixelsCoverThemInPart) {
+    PageBitmap page("smooth.pdf");
+    ASSERT_TRUE(page.ok());
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), half = RGB(128, 128, 128);
+    expectSpots(page, {
+        {100.5f, 650, half, "fill's left edge, half across its pixel", 24},
+        {99, 650, white, "left of the fill"},
+        {103, 650, black, "inside the fill"},
+        // The level hairline, 0.4 pt about y=550.6, is one pixel row from its near edge rounded:
+        // device y 120.6 rounds to row 121, the row of y 548-550 (its centre lies in the next).
+        {400, 549, black, "level hairline, its row", 8},
+        {400, 546.5f, white, "level hairline, the row below"},
+        {400, 551.5f, white, "level hairline, the row above"},
+        // The rule filled between y=500.2 and 500.7 (a quarter pixel) is one whole pixel row,
+        // the one its rounded top edge starts (y 498-500).
+        {400, 499, black, "filled rule, its row", 8},
+        {400, 497, white, "filled rule, the row below"},
+        {400, 501, white, "filled rule, the row above"},
+    });
+    // The slanted stroke is a fifth of a pixel wide: where it crosses column x=400, the darkest
+    // pixel holds some ink but far from all of it (a whole-pixel line would be black).
+    double darkest = 0;
+    for (int py = 60; py < 80; ++py) darkest = std::max(darkest, page.inkAt(200, py));
+    EXPECT_GT(darkest, 0.08);
+    EXPECT_LT(darkest, 0.6);
+    // Dashes of 1.5 and gaps of 0.5 pixels put ink on three quarters of the line (dashes rounded
+    // to whole pixels give two thirds).
+    double ink = 0;
+    const int row = int((792 - 450) * kScale), from = int(72 * kScale), to = int(540 * kScale);
+    for (int px = from; px < to; ++px) ink += page.inkAt(px, row);
+    EXPECT_NEAR(ink / (to - from), 0.75, 0.04);
+    // Under a matrix that widens x four times (and so lengths two times on average) a stroke is
+    // as wide as its pen in its direction: 20 pt across a level line, 80 across an upright one,
+    // painted or as the outline a pattern fills.
+    const COLORREF green = RGB(0, 153, 0);
+    expectSpots(page, {
+        {200, 307, black, "level line, inside its 20 pt"},
+        {200, 313, white, "level line, past its 20 pt"},
+        {200, 287, white, "level line, past its 20 pt below"},
+        {435, 200, black, "upright line, inside its 80 pt"},
+        {445, 200, white, "upright line, past its 80 pt"},
+        {135, 50, green, "pattern's upright line, inside its 80 pt", 4},
+        {145, 50, white, "pattern's upright line, past its 80 pt"},
+        {450.5f, 50, RGB(128, 204, 128), "pattern fill's left edge, half across its pixel", 24},
+        {449, 50, white, "left of the pattern fill"},
+        {453, 50, green, "inside the pattern fill", 4},
+    });
+}
+
+// extreme_paths.pdf: paths past the smooth painter's bounds (see make_fixtures.py) are drawn the
+// plain way or not at all, inside their clip; the page goes on to its last paint.
+TEST(Painter, PathsPastEveryBoundStayInTheirClip) {
+    PageBitmap page("extreme_paths.pdf");
+    ASSERT_TRUE(page.ok());
+    expectSpots(page, {
+        {450, 122, RGB(0, 0, 255), "the square painted after them"},
+        {300, 400, RGB(255, 255, 255), "far outside their clip"},
+        {30, 30, RGB(255, 255, 255), "just outside their clip"},
+    });
+}
+
+// knockout.pdf: red then blue at alpha 0.5 in a knockout group and in an ordinary one, over
+// white paper and a yellow band; an isolated group blended by Difference (see make_fixtures.py).
+TEST(Painter, KnockoutAndIsolatedGroupsCompositeAsGroups) {
+    PageBitmap page("knockout.pdf");
+    ASSERT_TRUE(page.ok());
+    struct Case { const char* what; float x, y; COLORREF colour; };
+    const Case cases[] = {
+        {"knockout, red alone over paper", 120, 380, RGB(255, 128, 128)},
+        {"knockout, overlap over paper: blue alone", 220, 380, RGB(128, 128, 255)},
+        {"knockout, overlap over the band: blue alone over yellow", 220, 320, RGB(128, 128, 128)},
+        {"knockout, blue alone over the band", 340, 320, RGB(128, 128, 128)},
+        {"ordinary, red alone over paper", 120, 180, RGB(255, 128, 128)},
+        {"ordinary, overlap over paper: blue over red", 220, 180, RGB(128, 64, 191)},
+        {"ordinary, overlap over the band: blue over red over yellow", 220, 120, RGB(128, 64, 128)},
+        // Half of |yellow - blue| = white over half of yellow: the group's own colour (blue) and
+        // opacity (0.5) blend with the page, not its blue-over-yellow mixture.
+        {"isolated by Difference, its rectangle", 470, 550, RGB(255, 255, 128)},
+        {"isolated by Difference, beside its rectangle", 530, 550, RGB(255, 255, 0)},
+        // The page is a group that starts empty: nothing under the fill to blend with.
+        {"by Difference on bare paper", 430, 640, RGB(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectColourNear(page.at(c.x, c.y), c.colour, 3);
+    }
 }
