@@ -19,9 +19,10 @@ public:
     bool open() const { return open_; }
 
 private:
-    // Long enough for another program's paste or copy to finish: 20 tries, 25 ms apart.
-    static constexpr int kOpenAttempts = 20;
-    static constexpr DWORD kOpenRetryMs = 25;
+    // Long enough for another program's paste or copy to finish, or a clipboard sync (a remote
+    // session's, or Wine's with the X selection) on a loaded machine: 40 tries, 50 ms apart.
+    static constexpr int kOpenAttempts = 40;
+    static constexpr DWORD kOpenRetryMs = 50;
     bool open_ = false;
 };
 
