@@ -37,7 +37,11 @@ std::string toUtf8(const std::u32string& text) {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
     char bytes[4];
-    for (char32_t c : text) out.append(bytes, static_cast<std::size_t>(utf8Bytes(c, bytes)));
+    for (char32_t c : text) {
+        // Most text is ASCII: one byte kept inline, the appending call only for longer sequences.
+        if (c < 0x80) out.push_back(static_cast<char>(c));
+        else out.append(bytes, static_cast<std::size_t>(utf8Bytes(c, bytes)));
+    }
     return out;
 }
 
