@@ -36,7 +36,7 @@ std::string_view Decoder::takeBuffered() {
 
 void Decoder::put(const char* p, std::size_t n) {
     const std::size_t k = std::min(n, room_);
-    std::memcpy(out_ + got_, p, k);
+    if (k) std::memcpy(out_ + got_, p, k);  // a caller asking for nothing may give no buffer
     got_ += k;
     room_ -= k;
     if (k < n) pending_.append(p + k, n - k);
