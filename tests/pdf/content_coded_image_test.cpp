@@ -229,14 +229,13 @@ TEST(CodedImageCodecs, SmallDrawingsDecodeAtReducedSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string side = std::to_string(c.side);
-        auto opened = pdf::Document::openMemory(pdftest::simpleDocument(
-            {pdftest::PageSpec{"q " + side + " 0 0 " + side + " 0 0 cm /I1 Do Q", ""}}, "<< /XObject << /I1 1 0 R >> >>",
-            "[0 0 200 100]", {imageObject(fixture(c.file), c.filter, "/ColorSpace /DeviceRGB")}));
-        ASSERT_TRUE(opened) << opened.detail;
-        pdftest::DrawRecorder rec;
         pdf::DrawOptions options;
         options.pixelsPerPoint = c.pixelsPerPoint;
-        opened.value->drawPage(0, rec, options);
+        const auto page = pdftest::drawContent("q " + side + " 0 0 " + side + " 0 0 cm /I1 Do Q",
+                                               "<< /XObject << /I1 1 0 R >> >>",
+                                               {imageObject(fixture(c.file), c.filter, "/ColorSpace /DeviceRGB")}, {},
+                                               options);
+        const pdftest::DrawRecorder& rec = page->rec;
         ASSERT_EQ(rec.images.size(), 1u);
         EXPECT_EQ(rec.images[0].width, c.decoded);
         EXPECT_EQ(rec.images[0].height, c.decoded);

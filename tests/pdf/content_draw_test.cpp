@@ -323,15 +323,13 @@ TEST(ContentDraw, SmallDrawingsAverageImagesDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string side = std::to_string(c.side);
-        auto opened = pdf::Document::openMemory(pdftest::simpleDocument(
-            {PageSpec{"q " + side + " 0 0 " + side + " 0 0 cm /Im Do Q", ""}}, "<< /XObject << /Im 1 0 R >> >>",
-            "[0 0 200 100]",
-            {stream("/Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray /BitsPerComponent 8", data)}));
-        ASSERT_TRUE(opened) << opened.detail;
-        pdftest::DrawRecorder rec;
         pdf::DrawOptions options;
         options.pixelsPerPoint = c.pixelsPerPoint;
-        opened.value->drawPage(0, rec, options);
+        const auto page = pdftest::drawContent(
+            "q " + side + " 0 0 " + side + " 0 0 cm /Im Do Q", "<< /XObject << /Im 1 0 R >> >>",
+            {stream("/Subtype /Image /Width 64 /Height 64 /ColorSpace /DeviceGray /BitsPerComponent 8", data)}, {},
+            options);
+        const pdftest::DrawRecorder& rec = page->rec;
         ASSERT_EQ(rec.images.size(), 1u);
         const pdf::ImagePaint& im = rec.images[0];
         EXPECT_EQ(im.width, c.width);

@@ -56,7 +56,8 @@ struct DrawnPage {
     DrawRecorder rec;
 };
 
-inline std::unique_ptr<DrawnPage> drawFirstPage(std::string bytes, const pdf::Limits& limits = {}) {
+inline std::unique_ptr<DrawnPage> drawFirstPage(std::string bytes, const pdf::Limits& limits = {},
+                                                const pdf::DrawOptions& options = {}) {
     auto d = std::make_unique<DrawnPage>();
     auto opened = pdf::Document::openMemory(std::move(bytes), limits);
     if (!opened) {
@@ -64,15 +65,16 @@ inline std::unique_ptr<DrawnPage> drawFirstPage(std::string bytes, const pdf::Li
         return d;
     }
     d->doc = std::move(opened.value);
-    d->doc->drawPage(0, d->rec);
+    d->doc->drawPage(0, d->rec, options);
     return d;
 }
 
 // Draws `content` as the only page (200 x 100) with `resources`; `objects` are numbered from 1.
 inline std::unique_ptr<DrawnPage> drawContent(const std::string& content, const std::string& resources = "<< >>",
                                               const std::vector<std::string>& objects = {},
-                                              const pdf::Limits& limits = {}) {
-    return drawFirstPage(simpleDocument({PageSpec{content, ""}}, resources, "[0 0 200 100]", objects), limits);
+                                              const pdf::Limits& limits = {}, const pdf::DrawOptions& options = {}) {
+    return drawFirstPage(simpleDocument({PageSpec{content, ""}}, resources, "[0 0 200 100]", objects), limits,
+                         options);
 }
 
 }  // namespace pdftest
