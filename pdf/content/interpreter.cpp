@@ -19,6 +19,9 @@ constexpr int kMaxColourComponents = 32;
 // Operands one operator can take: scn with the most components plus a pattern name, with room
 // to spare. More than this on the stack is garbage between operators.
 constexpr std::size_t kMaxOperands = 64;
+// Named colour spaces one stream remembers as parsed; a page uses a handful, and a linear
+// search over more would cost what parsing saves.
+constexpr std::size_t kMaxRememberedSpaces = 16;
 // Saved graphics states (q) inside each other; real files stay far below.
 constexpr std::size_t kMaxSaveDepth = 1024;
 // Open marked-content sequences inside each other.
@@ -117,15 +120,6 @@ bool Interpreter::take(std::size_t n) {
     if (have < n) return false;
     argBase_ = have - n;
     return true;
-}
-
-const Object& Interpreter::arg(std::size_t i) const { return frame_->operands[argBase_ + i]; }
-
-double Interpreter::num(std::size_t i) const {
-    const Object& o = arg(i);
-    if (!o.isNumber()) return 0;
-    double v = o.number();
-    return std::isfinite(v) ? v : 0;
 }
 
 void Interpreter::save() {
@@ -378,7 +372,21 @@ void Interpreter::setDeviceColour(bool stroke, ColourSpace::Kind kind, int comps
 
 void Interpreter::setColourSpace(bool stroke) {
     if (colourLocked_ > 0 || !take(1)) return;
-    ColourSpace cs = parseColourSpace(file_, arg(0), resources(kColorSpace));
+    ColourSpace cs;
+    const Object& operand = arg(0);
+    if (operand.isName()) {
+        auto& known = frame_->spaces;
+        auto it = std::find_if(known.begin(), known.end(),
+                               [&operand](const auto& e) { return e.first == operand.str(); });
+        if (it != known.end()) {
+            cs = it->second;
+        } else {
+            cs = parseColourSpace(file_, operand, resources(kColorSpace));
+            if (known.size() < kMaxRememberedSpaces) known.emplace_back(operand.str(), cs);
+        }
+    } else {
+        cs = parseColourSpace(file_, operand, resources(kColorSpace));
+    }
     uint32_t rgb = initialColour(cs);
     if (stroke) {
         gs_.strokeSpace = std::move(cs);

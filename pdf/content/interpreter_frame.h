@@ -1,6 +1,7 @@
 // Internals shared by the interpreter's source files: the state of one running
 // stream and the resources it uses.
 #pragma once
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,12 +28,24 @@ struct Interpreter::Frame {
     };
     std::vector<FontEntry> fonts;
     std::vector<Object> operands;
+    // Colour spaces selected by name, as parsed: a page may select the same space thousands
+    // of times, and a tint transform's sample table is unpacked when it is parsed.
+    std::vector<std::pair<std::string, ColourSpace>> spaces;
     std::vector<FontChar> chars;
     std::size_t stackFloor = 0;
     int depth = 0;
     Matrix base;  // the transform when the stream started: where its patterns' spaces begin
 };
 
+// Inline where the operators are: nearly every operator reads its operands through these.
+inline const Object& Interpreter::arg(std::size_t i) const { return frame_->operands[argBase_ + i]; }
+
+inline double Interpreter::num(std::size_t i) const {
+    const Object& o = arg(i);
+    if (!o.isNumber()) return 0;
+    double v = o.number();
+    return std::isfinite(v) ? v : 0;
+}
 
 }  // namespace content
 }  // namespace pdf

@@ -34,27 +34,6 @@ void Dict::set(std::string key, Object value) {
     entries_.emplace_back(std::move(key), std::move(value));
 }
 
-Object Object::boolean(bool v) {
-    Object o;
-    o.type_ = Type::Bool;
-    o.i_ = v ? 1 : 0;
-    return o;
-}
-
-Object Object::integer(int64_t v) {
-    Object o;
-    o.type_ = Type::Int;
-    o.i_ = v;
-    return o;
-}
-
-Object Object::real(double v) {
-    Object o;
-    o.type_ = Type::Real;
-    o.r_ = v;
-    return o;
-}
-
 Object Object::string(std::string bytes) {
     Object o;
     o.type_ = Type::String;
@@ -107,12 +86,6 @@ int64_t Object::integer() const {
         if (r_ <= -9.2e18) return INT64_MIN;
         return static_cast<int64_t>(r_);
     }
-    return 0;
-}
-
-double Object::number() const {
-    if (type_ == Type::Int) return static_cast<double>(i_);
-    if (type_ == Type::Real) return r_;
     return 0;
 }
 

@@ -65,9 +65,16 @@ class Object {
 public:
     Object() = default;
     static Object null() { return Object(); }
-    static Object boolean(bool v);
-    static Object integer(int64_t v);
-    static Object real(double v);
+    // The scalar makers and number() are inline: the content parser and the operators make
+    // and read a number for nearly every token.
+    static Object boolean(bool v) { return Object(Type::Bool, v ? 1 : 0); }
+    static Object integer(int64_t v) { return Object(Type::Int, v); }
+    static Object real(double v) {
+        Object o;
+        o.type_ = Type::Real;
+        o.r_ = v;
+        return o;
+    }
     static Object string(std::string bytes);   // literal or hex string, decoded bytes
     static Object name(std::string n);         // without '/', #xx escapes resolved
     static Object array(Array a);
@@ -92,7 +99,9 @@ public:
     // Accessors return a neutral value when the type does not match (damage is not fatal).
     bool boolean() const { return type_ == Type::Bool && i_ != 0; }
     int64_t integer() const;            // Real is truncated
-    double number() const;              // Int or Real
+    double number() const {             // Int or Real
+        return type_ == Type::Int ? static_cast<double>(i_) : type_ == Type::Real ? r_ : 0;
+    }
     const std::string& str() const;     // String bytes or Name text
     const Array& array() const;
     const Dict& dict() const;           // Dict, or the dictionary of a Stream
@@ -103,6 +112,8 @@ public:
     const Object& operator[](const std::string& key) const { return dict().get(key); }
 
 private:
+    Object(Type t, int64_t i) : type_(t), i_(i) {}
+
     Type type_ = Type::Null;
     int gen_ = 0;
     // One number per object, read only after the type says which: sharing the storage keeps an

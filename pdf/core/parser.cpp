@@ -22,6 +22,18 @@ int hexValue(unsigned char c) {
 }
 }  // namespace
 
+const unsigned char Parser::kCharClass[256] = {
+    // NUL, TAB, LF, FF, CR are blanks; so is the space, below.
+    1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    //  !  "  #  $  %  &  '  (  )  *  +  ,  -  .  /  0  1  2  3  4  5  6  7  8  9  :  ;  <  =  >  ?
+    1, 0, 0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0,
+    // @  A ... Z  [  \  ]  ^  _
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0,
+    // `  a ... z  {  |  }  ~  DEL
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 0,
+    // 128-255: regular
+};
+
 Parser::Parser(std::string_view data, ParseMode mode, const Limits& limits, WarnFn warn)
     : data_(data), mode_(mode), maxNesting_(limits.maxNesting), maxWarnings_(limits.maxWarnings),
       warn_(std::move(warn)) {}
@@ -142,8 +154,7 @@ void Parser::skipSpaceStreamed() {
     }
 }
 
-bool Parser::next(Item& item) {
-    if (src_) return nextStreamed(item);
+bool Parser::nextBuffered(Item& item) {
     // Stray closers at top level are damage: skip them and keep reading.
     for (;;) {
         std::size_t start = pos_;
@@ -459,40 +470,48 @@ Parser::Tok Parser::lex(Item& item) {
 }
 
 Object Parser::lexNumber() {
-    const std::size_t n = data_.size();
+    // Walks a pointer rather than pos_: a number is the commonest token of content streams.
+    const char* const begin = data_.data();
+    const char* const end = begin + data_.size();
+    const char* p = begin + pos_;
     bool neg = false;
     // Doubled or mixed signs ("--5", "+-5") occur in damaged files; the last one wins.
-    while (pos_ < n && (data_[pos_] == '+' || data_[pos_] == '-')) {
-        neg = data_[pos_] == '-';
-        ++pos_;
-    }
+    while (p < end && (*p == '+' || *p == '-')) neg = *p++ == '-';
+    const auto isDigit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+    const char* const digits = p;
     uint64_t ip = 0;
-    bool overflow = false, anyDigit = false, isReal = false;
-    double frac = 0, scale = 1;
-    double big = 0;
-    while (pos_ < n && data_[pos_] >= '0' && data_[pos_] <= '9') {
-        anyDigit = true;
-        unsigned d = static_cast<unsigned>(data_[pos_] - '0');
-        if (ip > (UINT64_MAX - d) / 10 || ip > static_cast<uint64_t>(INT64_MAX) / 10) overflow = true;
-        if (!overflow) ip = ip * 10 + d;
-        big = big * 10 + d;
-        ++pos_;
+    bool overflow = false;
+    constexpr uint64_t kTenth = static_cast<uint64_t>(INT64_MAX) / 10;
+    for (; p < end && isDigit(*p); ++p) {
+        const unsigned d = static_cast<unsigned>(*p - '0');
+        if (ip >= kTenth && (ip > kTenth || d > static_cast<unsigned>(INT64_MAX % 10))) {
+            overflow = true;  // the integer would not fit in 64 signed bits
+            break;
+        }
+        ip = ip * 10 + d;
     }
-    if (pos_ < n && data_[pos_] == '.') {
+    double big = 0;
+    if (overflow) {
+        // Past 64 bits the value is the digits summed as a double, from the first.
+        for (p = digits; p < end && isDigit(*p); ++p) big = big * 10 + static_cast<unsigned>(*p - '0');
+    }
+    bool anyDigit = p > digits, isReal = false;
+    double frac = 0, scale = 1;
+    if (p < end && *p == '.') {
         isReal = true;
-        ++pos_;
-        while (pos_ < n && data_[pos_] >= '0' && data_[pos_] <= '9') {
+        ++p;
+        for (; p < end && isDigit(*p); ++p) {
             anyDigit = true;
             if (scale > 1e-300) {
                 scale /= 10;
-                frac += (data_[pos_] - '0') * scale;
+                frac += (*p - '0') * scale;
             }
-            ++pos_;
         }
     }
     // Some writers glue a minus or a second dot into numbers ("0.00-5", "1.2.3"): swallow the
     // rest of the regular run so it does not become a keyword.
-    while (pos_ < n && (data_[pos_] == '.' || data_[pos_] == '-' || (data_[pos_] >= '0' && data_[pos_] <= '9'))) ++pos_;
+    while (p < end && (*p == '.' || *p == '-' || isDigit(*p))) ++p;
+    pos_ = static_cast<std::size_t>(p - begin);
     if (!anyDigit) return Object::integer(0);
     if (isReal || overflow) {
         double v = (overflow ? big : static_cast<double>(ip)) + frac;

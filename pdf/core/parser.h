@@ -55,7 +55,7 @@ public:
 
     // Reads the next item; false at the end of the data. Malformed bytes are skipped with a
     // warning; nesting deeper than Limits::maxNesting is skipped (never recursed into).
-    bool next(Item& item);
+    bool next(Item& item) { return src_ ? nextStreamed(item) : nextBuffered(item); }
 
     // In a streamed parser, data() is only the window and seek() moves inside it.
     std::size_t pos() const { return base_ + pos_; }
@@ -72,14 +72,12 @@ public:
     // The view is valid until the next call.
     std::string_view inlineImageData(std::size_t expectedLength = std::string_view::npos);
 
-    static bool isSpace(unsigned char c) {
-        return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0;
-    }
-    static bool isDelim(unsigned char c) {
-        return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' ||
-               c == '}' || c == '/' || c == '%';
-    }
-    static bool isRegular(unsigned char c) { return !isSpace(c) && !isDelim(c); }
+    // Character classes of the syntax, looked up in one table: the lexer asks for every byte.
+    enum : unsigned char { kSpace = 1, kDelim = 2 };
+    static const unsigned char kCharClass[256];
+    static bool isSpace(unsigned char c) { return kCharClass[c] & kSpace; }
+    static bool isDelim(unsigned char c) { return kCharClass[c] & kDelim; }
+    static bool isRegular(unsigned char c) { return kCharClass[c] == 0; }
 
 private:
     enum class Tok { End, Obj, Keyword, ArrayOpen, ArrayClose, DictOpen, DictClose };
@@ -104,6 +102,7 @@ private:
     };
     InlineEnd findInlineEnd(std::size_t expectedLength) const;
 
+    bool nextBuffered(Item& item);
     // Streamed reading; the rare paths kept out of the one run for every item.
     bool nextStreamed(Item& item);
     void readAgain(std::size_t start, std::size_t heldAtStart);

@@ -56,11 +56,30 @@ TEST(CoreParser, Numbers) {
         {"123", true, 123}, {"-17", true, -17}, {"+5", true, 5}, {"0", true, 0},
         {"3.5", false, 3.5}, {"-.25", false, -0.25}, {"4.", false, 4}, {"--3", true, -3},
         {"99999999999999999999999", false, 1e23},
+        // The largest integer stays one; one more is a real, not a wrapped negative.
+        {"9223372036854775807", true, 9223372036854775807.0},
+        {"9223372036854775808", false, 9223372036854775808.0},
+        {"-9223372036854775809", false, -9223372036854775809.0},
+        {"0.00-5", false, 0}, {"1.2.3", false, 1.2}, {"007", true, 7}, {".5", false, 0.5},
     };
     for (const auto& c : cases) {
         Object o = parseOne(c.src);
         EXPECT_EQ(o.isInt(), c.isInt) << c.src;
         EXPECT_NEAR(o.number(), c.v, 1e-6 * (1 + std::abs(c.v))) << c.src;
+    }
+}
+
+TEST(CoreParser, CharacterClasses) {
+    // The syntax's blanks and delimiters (ISO 32000-1 7.2.2); every other byte is regular.
+    const std::string blanks("\0\t\n\f\r ", 6);
+    const std::string delims = "()<>[]{}/%";
+    for (int c = 0; c < 256; ++c) {
+        const bool blank = blanks.find(static_cast<char>(c)) != std::string::npos;
+        const bool delim = delims.find(static_cast<char>(c)) != std::string::npos;
+        const auto u = static_cast<unsigned char>(c);
+        EXPECT_EQ(Parser::isSpace(u), blank) << c;
+        EXPECT_EQ(Parser::isDelim(u), delim) << c;
+        EXPECT_EQ(Parser::isRegular(u), !blank && !delim) << c;
     }
 }
 
