@@ -4,7 +4,12 @@
   bench/cpu_time.py BASE_PDFTEXT AFTER_PDFTEXT [--repeat N] [--most N]
 
 CPU time is far steadier than wall time on a shared machine: it does not count the time the
-process waits for a core. Best of N runs per file; prints the totals and the files that changed most.
+process waits for a core. Best of N runs per file, the two programs taking turns (which one runs
+first alternates: the second of a pair found the file's pages warmer); prints the totals and the
+files that changed most.
+
+Both programs should sit on the same file system (copy them to one folder): starting a program
+costs more from some file systems than from others, and more the larger the program file.
 """
 import argparse
 import glob
@@ -17,14 +22,19 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(REPO, "..", "shared", "corpus", "pdf")
 
 
-def cpu_seconds(binary, pdf, out, repeat):
-    best = float("inf")
-    for _ in range(repeat):
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        subprocess.run([binary, pdf, out], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        best = min(best, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime))
-    return best
+def cpu_seconds(binary, pdf, out):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run([binary, pdf, out], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def best_of_pairs(base, after, pdf, out, repeat):
+    best = {base: float("inf"), after: float("inf")}
+    for k in range(repeat):
+        for binary in ((base, after) if k % 2 == 0 else (after, base)):
+            best[binary] = min(best[binary], cpu_seconds(binary, pdf, out))
+    return best[base], best[after]
 
 
 def main():
@@ -38,8 +48,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "out.txt")
         for pdf in sorted(glob.glob(os.path.join(CORPUS, "*.pdf"))):
-            b = cpu_seconds(args.base, pdf, out, args.repeat)
-            a = cpu_seconds(args.after, pdf, out, args.repeat)
+            b, a = best_of_pairs(args.base, args.after, pdf, out, args.repeat)
             total_base += b
             total_after += a
             rows.append((a - b, b, a, os.path.basename(pdf)))

@@ -162,11 +162,13 @@ private:
         for (uint32_t i = 0; i < placed_.size(); ++i) sorted[i] = {placed_[i].key, placed_[i].t, i};
         auto before = [](const ByBaseline& a, const ByBaseline& b) {
             if (a.key != b.key) return a.key < b.key;
-            if (a.t != b.t) return a.t < b.t;
-            return a.i < b.i;
+            return a.t < b.t;
         };
         // Most producers draw lines top to bottom, so content order is often already this order.
-        if (!std::is_sorted(sorted.begin(), sorted.end(), before)) std::sort(sorted.begin(), sorted.end(), before);
+        // Stable, so that equal baselines keep content order without a third key; a merge sort
+        // also has no slow inputs (quicksort fell back to heap sort on some real pages).
+        if (!std::is_sorted(sorted.begin(), sorted.end(), before))
+            std::stable_sort(sorted.begin(), sorted.end(), before);
         order_.resize(sorted.size());
         for (size_t i = 0; i < sorted.size(); ++i) order_[i] = sorted[i].i;
         size_t i = 0;
