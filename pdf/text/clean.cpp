@@ -245,7 +245,7 @@ std::vector<Glyph> clean(const PageContent& page) {
     for (size_t i = 0; i < glyphs.size(); ++i) {
         Glyph& g = glyphs[i];
         bool wasSpace = g.explicitSpace;
-        g.text = normalizeText(g.text);
+        normalizeInPlace(g.text);
         if (g.text.empty() && wasSpace && g.actualText < 0) g.text = U" ";
         if (g.text.empty()) continue;
         g.explicitSpace = isSpaceText(g.text);

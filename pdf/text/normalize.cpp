@@ -34,6 +34,15 @@ bool isDropped(char32_t c) {
 
 }  // namespace
 
+void normalizeInPlace(std::u32string& text) {
+    // Most glyphs say one printable ASCII character, which no rule changes: no copy for them.
+    const bool unchanged = std::all_of(text.begin(), text.end(), [](char32_t c) {
+        return (c >= 0x20 && c < 0x7F) ||
+               (c > 0x9F && !isFoldedSpace(c) && !isDropped(c) && !compatOf(c));
+    });
+    if (!unchanged) text = normalizeText(text);
+}
+
 std::u32string normalizeText(const std::u32string& text) {
     std::u32string out;
     out.reserve(text.size());

@@ -12,6 +12,8 @@ constexpr char32_t kSoftHyphen = 0x00AD;
 // unified ideographs and vertical presentation forms to their horizontal forms.
 // U+00AD is kept: whether it matters depends on where the line ends.
 std::u32string normalizeText(const std::u32string& text);
+// The same, leaving text as it is (and its storage) when no character changes.
+void normalizeInPlace(std::u32string& text);
 
 // True when text is one or more U+0020 and nothing else.
 bool isSpaceText(const std::u32string& text);

@@ -75,12 +75,16 @@ class TextNormalize : public ::testing::TestWithParam<NormalizeCase> {};
 TEST_P(TextNormalize, Maps) {
     const NormalizeCase& c = GetParam();
     EXPECT_EQ(normalizeText(c.in), c.out) << c.name;
+    std::u32string inPlace = c.in;  // the form that skips text no rule changes
+    normalizeInPlace(inPlace);
+    EXPECT_EQ(inPlace, c.out) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextNormalize,
     ::testing::Values(
         NormalizeCase{"plain", U"abc", U"abc"},
+        NormalizeCase{"ASCII edges", U" ~\u007F\u00A1", U" ~\u00A1"},
         NormalizeCase{"ligatures", U"\uFB00\uFB01\uFB02\uFB03\uFB04\uFB05\uFB06", U"fffiflffifflstst"},
         NormalizeCase{"Kangxi radicals", U"\u2F00\u2F08\u2FD5", U"\u4E00\u4EBA\u9FA0"},
         NormalizeCase{"radical supplement", U"\u2E9F\u2EF3", U"\u6BCD\u9F9F"},
