@@ -130,7 +130,9 @@ void CMap::addNotdefRange(int len, uint32_t lo, uint32_t hi, uint32_t cid) {
 }
 
 void CMap::addUnicodeRange(uint32_t lo, uint32_t hi, char32_t first) {
-    if (!strings_.empty()) strings_.erase(strings_.lower_bound(lo), strings_.upper_bound(hi));
+    // Tables come mostly in code order: when every string lies below lo there is none to drop.
+    if (!strings_.empty() && strings_.rbegin()->first >= lo)
+        strings_.erase(strings_.lower_bound(lo), strings_.upper_bound(hi));
     uni_.add(lo, hi, static_cast<uint32_t>(first));
     ++entries_;
 }
