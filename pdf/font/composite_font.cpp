@@ -33,7 +33,20 @@ float CompositeFont::widthOf(uint32_t cid) const {
 }
 
 void CompositeFont::mapUnicode(uint32_t code, int len, uint32_t cid, std::u32string& out) const {
-    if (toUnicode && toUnicode->unicode(code, out) && usable(out)) return;
+    if (toUnicode && toUnicode->unicode(code, out) && usable(out)) {
+        uint8_t symbolCode;
+        std::u32string drawn;
+        if (symbolFace != SymbolFace::None && symbolPrivateUseCode(out, symbolCode)) {
+            symbolFaceText(symbolFace, symbolCode, out);  // nothing for a picture it cannot name
+            return;
+        }
+        // A private-use character where the collection names a real one for the same CID: the
+        // glyph drawn is the collection's, the ToUnicode entry is the producer's own code.
+        if (out.size() == 1 && isPrivateUse(out[0]) && collection && collection->unicode(cid, drawn) &&
+            usable(drawn) && !isPrivateUse(drawn[0]))
+            out = drawn;
+        return;
+    }
     if (codesAreUnicode) {
         if (len == 4 && (code >> 16) >= 0xD800 && (code >> 16) < 0xDC00) {
             uint32_t hi = code >> 16, lo = code & 0xFFFF;

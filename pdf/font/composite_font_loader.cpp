@@ -161,6 +161,7 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     if (!f->encoding) f->encoding = predefinedCMap("Identity-H");
     f->codesAreUnicode = isUnicodeCMapName(f->encoding->name());
     f->toUnicode = loadToUnicode(file, font, baseFont);
+    f->symbolFace = symbolFaceOf(baseFont);
 
     Object descendants = file.get(font, "DescendantFonts");
     Object cidFont = descendants.isArray() && !descendants.array().empty() ? file.resolve(descendants.array()[0]) : descendants;

@@ -162,6 +162,44 @@ TEST(FontLoadUnicode, SourcesInOrder) {
          {"<< /Type /Font /Subtype /TrueType /BaseFont /#B2#D3#A9#FA#C5#E9 /Encoding /WinAnsiEncoding "
           "/FontDescriptor << /FontFile2 2 0 R >> >>", stream("", "x")},
          "\xA4", U"\u00A4"},
+        {"Big5 font whose ToUnicode gives private-use codes: the collection's characters, an end-user code kept",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",
+          stream("", "2 begincodespacerange <00> <80> <A140> <FEFE> endcodespacerange\n"
+                     "3 beginbfchar <A440> <E000> <41> <E001> <FA40> <E002> endbfchar")},
+         "\xA4\x40\x41\xFA\x40", U"\u4E00A\uE002"},
+        {"Big5 font whose ToUnicode maps to NUL: the collection's character",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",
+          stream("", "1 begincodespacerange <A140> <FEFE> endcodespacerange 1 beginbfchar <A4A4> <0000> endbfchar")},
+         "\xA4\xA4", U"\u4E2D"},
+        {"Wingdings codes are pictures, not the letters of the codes; a picture without a character gives no text",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Wingdings-Regular /FontDescriptor << /Flags 4 >> >>"},
+         "l\xA7\xD8\xFC \x2C", U"\u25CF\u25AA\u27A2\u2713 \uFFFD"},
+        {"Wingdings with a ToUnicode of U+F000 + code",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Wingdings,Bold /ToUnicode 2 0 R >>",
+          stream("", "1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar <01> <F06C> <02> <F0FE> <03> <F02C> endbfchar")},
+         "\x01\x02\x03", U"\u25CF\u2611\uFFFD"},
+        {"Wingdings 2 is another face: its codes keep their names",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Wingdings2 >>"}, "l", U"l"},
+        {"Symbol with a ToUnicode of U+F000 + code",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /SymbolMT /ToUnicode 2 0 R /FontDescriptor << /Flags 4 >> >>",
+          stream("", "1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <B7> <F0B7> <AE> <F0AE> endbfchar")},
+         "\xB7\xAE", U"\u2022\u2192"},
+        {"Symbol's Greek letters are letters, not the symbols the glyph list names",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"}, "DWm", U"\u0394\u03A9\u03BC"},
+        {"Omega in another font is the Greek letter; mu in WinAnsi stays the micro sign",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /BaseEncoding /WinAnsiEncoding "
+          "/Differences [65 /Omega] >> >>"}, "A\xB5", U"\u03A9\u00B5"},
+        {"composite Symbol font (glyph ids as codes) with a ToUnicode of U+F000 + code",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /SymbolMT /Encoding /Identity-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /SymbolMT >>",
+          stream("", "1 begincodespacerange <0000> <FFFF> endcodespacerange 1 beginbfchar <0003> <F0B7> endbfchar")},
+         std::string("\x00\x03", 2), U"\u2022"},
+        {"private-use ToUnicode of a font that is no symbol face stays as it is",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Icons /ToUnicode 2 0 R >>",
+          stream("", "1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> <F041> endbfchar")},
+         "A", U"\uF041"},
         {"unknown CMap name reads as Identity-H",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /No-Such-H /DescendantFonts [2 0 R] /ToUnicode /Identity-H >>",
           "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X >>"},
@@ -323,6 +361,32 @@ TEST(FontLoadType3, MatrixProcsAndNames) {
     ASSERT_NE(font->type3(), nullptr);
     EXPECT_DOUBLE_EQ(font->type3()->matrix[0], 0.001);   // singular matrix replaced
     EXPECT_TRUE(font->type3()->charProcs.isNull());
+}
+
+// Type 3 fonts of TeX's converters name each glyph after its code; only a font named that way
+// throughout reads its codes as ASCII.
+TEST(FontLoadType3, GlyphNamesThatAreCodes) {
+    struct Case {
+        const char* name;
+        const char* differences;
+        std::u32string expected;   // of the string "Hel\x01"
+    };
+    const Case cases[] = {
+        {"a and the code", "1 /a1 72 /a72 101 /a101 108 /a108", U"Hel\uFFFD"},
+        {"j and the code", "1 /j1 72 /j72 101 /j101 108 /j108", U"Hel\uFFFD"},
+        {"the code alone", "1 /1 72 /72 101 /101 108 /108", U"Hel\uFFFD"},
+        {"numbers in order of use are not the codes", "1 /a0 72 /a1 101 /a2 108 /a3", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"one real name: the others mean nothing", "1 /a1 72 /H 101 /a101 108 /a108", U"H\uFFFD\uFFFD\uFFFD"},
+        {"too few names to be a pattern", "72 /a72 101 /a101", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"glyph ids", "1 /g7 72 /g1 101 /g2 108 /g3", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        auto chars = decodeWith({std::string("<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] "
+                                             "/FontBBox [0 0 1 1] /CharProcs << >> /Encoding << /Differences [") +
+                                 c.differences + "] >> >>"},
+                                "Hel\x01");
+        EXPECT_EQ(text(chars), c.expected) << c.name;
+    }
 }
 
 TEST(FontLoadBroken, FallbacksNeverFail) {

@@ -410,6 +410,33 @@ INSTANTIATE_TEST_SUITE_P(
                       "(AB)", true, "", {65, 66}, {"A", "box"}}),
     [](const ::testing::TestParamInfo<SelectionCase>& i) { return std::string(i.param.name); });
 
+// A symbolic TrueType program that files codes in its (3,0) cmap but names no glyph: the codes
+// read as their text only when the font has no ToUnicode at all.
+TEST(FontGlyphSelection, SymbolicCmapWithoutNamesGivesTheCodesText) {
+    struct Case {
+        const char* name;
+        const char* extraFontEntries;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"no ToUnicode", "", U"01"},
+        {"a ToUnicode that maps nothing", "/ToUnicode 3 0 R", U""},
+    };
+    for (const Case& c : cases) {
+        const std::string font = std::string("<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+T ") +
+                                 c.extraFontEntries +
+                                 " /FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>";
+        auto opened = Document::openMemory(pdftest::simpleDocument(
+            {{"BT /F1 10 Tf 10 50 Td (01) Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]",
+            {font, pdftest::stream("", tinyTrueType()),
+             pdftest::stream("", "begincmap 1 begincodespacerange <00> <FF> endcodespacerange endcmap")}));
+        ASSERT_TRUE(opened) << opened.detail;
+        std::u32string got;
+        for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 // Fonts without a usable program draw in a similar font: no program in their shapes.
 TEST(FontGlyphSelection, NoProgramNoShape) {
     for (const char* font : {"<< /Type /Font /Subtype /Type1 /BaseFont /PlainFixture >>",
