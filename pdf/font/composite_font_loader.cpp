@@ -19,6 +19,11 @@ constexpr int kMaxUseCMapDepth = 4;
 constexpr std::size_t kMaxMetricEntries = 1u << 17;
 // CIDs are two-byte values: a CIDToGIDMap longer than this is padding or damage.
 constexpr std::size_t kMaxCids = 1u << 16;
+// Whether a collection fits an embedded program is judged on glyphs both name: below this many
+// there is too little to go against what the font dictionary says; past the cap, enough is seen.
+constexpr std::size_t kMinGlyphsToJudge = 4;
+constexpr std::size_t kMaxGlyphsChecked = 4096;
+constexpr uint32_t kNoCid = 0xFFFFFFFF;
 
 std::shared_ptr<const CMap> loadEncodingCMap(PdfFile& file, const Object& enc, const std::string& fontName, int depth) {
     if (enc.isName()) {
@@ -141,6 +146,32 @@ void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorIn
     f.haveGlyphUnicode = !f.gidToUnicode.empty();
 }
 
+// An embedded TrueType program draws glyph ids, and its Unicode cmap says what each one is. A
+// producer that names a CJK collection but numbers the CIDs by glyph (a subset with CIDs equal
+// to glyph ids) makes the collection's characters unrelated to what is drawn: false when most of
+// the glyphs the cmap names read differently through the collection.
+bool collectionFitsProgram(const CompositeFont& f) {
+    if (!f.haveGlyphUnicode) return true;
+    std::vector<uint32_t> cidOfGid;  // empty: the CID is the glyph id
+    if (!f.cidToGid.empty()) {
+        cidOfGid.assign(f.gidToUnicode.size(), kNoCid);
+        for (uint32_t cid = 0; cid < f.cidToGid.size(); ++cid) {
+            uint16_t g = f.cidToGid[cid];
+            if (g < cidOfGid.size() && cidOfGid[g] == kNoCid) cidOfGid[g] = cid;
+        }
+    }
+    std::size_t checked = 0, agree = 0;
+    std::u32string u;
+    for (std::size_t g = 1; g < f.gidToUnicode.size() && checked < kMaxGlyphsChecked; ++g) {
+        if (!f.gidToUnicode[g]) continue;
+        uint32_t cid = cidOfGid.empty() ? static_cast<uint32_t>(g) : cidOfGid[g];
+        if (cid == kNoCid || !f.collection->unicode(cid, u) || u.empty()) continue;
+        ++checked;
+        if (u.size() == 1 && u[0] == f.gidToUnicode[g]) ++agree;
+    }
+    return checked < kMinGlyphsToJudge || agree * 2 >= checked;
+}
+
 }  // namespace
 
 void readCidToGidMap(PdfFile& file, const Dict& cidFont, std::vector<uint16_t>& out) {
@@ -192,7 +223,12 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
 
     FontDescriptorInfo desc = readFontDescriptor(file, file.get(cd, "FontDescriptor"), baseFont);
     f->setMetrics(desc.ascent, desc.descent);
-    if (!f->toUnicode || !f->collection) readGlyphUnicode(file, cd, desc, *f);
+    if (!f->toUnicode || !f->collection || desc.trueType) readGlyphUnicode(file, cd, desc, *f);
+    if (f->collection && desc.trueType && !collectionFitsProgram(*f)) {
+        file.warn("font " + baseFont + ": the embedded program's cmap contradicts the " + ordering +
+                  " collection, reading its CIDs through the program");
+        f->collection = nullptr;
+    }
     f->cidIsUnicode = !desc.embedded() && !f->collection && !f->codesAreUnicode &&
                       (ordering == "Identity" || ordering.empty()) && f->encoding->identity();
     return f;

@@ -437,6 +437,39 @@ TEST(FontGlyphSelection, SymbolicCmapWithoutNamesGivesTheCodesText) {
     }
 }
 
+// An embedded TrueType CIDFont that names the CNS1 collection: its CIDs are the collection's only
+// where the program's own cmap agrees; numbered by glyph, the program's cmap gives the text.
+TEST(FontGlyphSelection, CollectionOfAnEmbeddedTrueTypeMustFitItsCmap) {
+    std::string gidMap(2 * 68, '\0');
+    // tinyTrueType's glyphs A B C a b at the CNS1 CIDs of those letters; CID 1 (space) draws glyph 12.
+    const std::pair<int, int> cidGid[] = {{34, 1}, {35, 2}, {36, 3}, {66, 10}, {67, 11}, {1, 12}};
+    for (const auto& e : cidGid) gidMap[2 * e.first + 1] = static_cast<char>(e.second);
+    struct Case {
+        const char* name;
+        const char* cidToGid;
+        const char* show;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"CIDs numbered by glyph", "/CIDToGIDMap /Identity", "<0001000A>", U"Aa"},
+        {"CIDs of the collection", "/CIDToGIDMap 3 0 R", "<00220001>", U"A "},
+    };
+    for (const Case& c : cases) {
+        const std::string font =
+            std::string("<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+T /Encoding /Identity-H /DescendantFonts [<< "
+                        "/Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+T ") + c.cidToGid +
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> "
+            "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>";
+        auto opened = Document::openMemory(pdftest::simpleDocument(
+            {{std::string("BT /F1 10 Tf 10 50 Td ") + c.show + " Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>",
+            "[0 0 200 100]", {font, pdftest::stream("", tinyTrueType()), pdftest::stream("", gidMap)}));
+        ASSERT_TRUE(opened) << opened.detail;
+        std::u32string got;
+        for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
 // Fonts without a usable program draw in a similar font: no program in their shapes.
 TEST(FontGlyphSelection, NoProgramNoShape) {
     for (const char* font : {"<< /Type /Font /Subtype /Type1 /BaseFont /PlainFixture >>",
