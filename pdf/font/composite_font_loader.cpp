@@ -117,21 +117,7 @@ void readW2(PdfFile& file, const Object& w2, std::vector<CompositeFont::VMetricR
 
 void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorInfo& desc, CompositeFont& f) {
     if (desc.trueType) {
-        const TrueTypeInfo& tt = *desc.trueType;
-        if (const TrueTypeInfo::Cmap* uc = tt.unicodeCmap()) {
-            for (const auto& e : uc->map) {
-                if (e.second >= f.gidToUnicode.size()) f.gidToUnicode.resize(std::size_t(e.second) + 1, 0);
-                if (!f.gidToUnicode[e.second] && e.first >= 0x20) f.gidToUnicode[e.second] = static_cast<char32_t>(e.first);
-            }
-        }
-        const auto& names = tt.glyphNames();
-        std::u32string u;
-        for (std::size_t g = 0; g < names.size(); ++g) {
-            if (g < f.gidToUnicode.size() && f.gidToUnicode[g]) continue;
-            if (names[g].empty() || !glyphNameToUnicode(names[g], u) || u.size() != 1) continue;
-            if (g >= f.gidToUnicode.size()) f.gidToUnicode.resize(g + 1, 0);
-            f.gidToUnicode[g] = u[0];
-        }
+        f.gidToUnicode = glyphUnicode(*desc.trueType);
         readCidToGidMap(file, cidFont, f.cidToGid);
     } else if (desc.cff && !desc.cff->cidKeyed()) {
         // A name-keyed CFF under a CIDFont: CIDs are glyph ids, and glyphs have names.

@@ -76,26 +76,6 @@ bool applyDifferences(PdfFile& file, const Object& diffs, Names& names) {
     return any;
 }
 
-// glyph id -> Unicode from the program's Unicode cmap (lowest code point wins) and post names.
-std::vector<char32_t> glyphUnicode(const TrueTypeInfo& tt) {
-    std::vector<char32_t> out;
-    if (const TrueTypeInfo::Cmap* uc = tt.unicodeCmap()) {
-        for (const auto& e : uc->map) {
-            if (e.second >= out.size()) out.resize(std::size_t(e.second) + 1, 0);
-            if (!out[e.second] && e.first >= 0x20) out[e.second] = static_cast<char32_t>(e.first);
-        }
-    }
-    const auto& names = tt.glyphNames();
-    std::u32string u;
-    for (std::size_t g = 0; g < names.size(); ++g) {
-        if (g < out.size() && out[g]) continue;
-        if (names[g].empty() || !glyphNameToUnicode(names[g], u) || u.size() != 1) continue;
-        if (g >= out.size()) out.resize(g + 1, 0);
-        out[g] = u[0];
-    }
-    return out;
-}
-
 // True when every code with a glyph name is named by letters and then the code in decimal, and no
 // name means anything of its own (see the Type 3 step of loadSimpleFont).
 bool namesAreCodes(const Names& names) {
@@ -138,6 +118,27 @@ void readType3(PdfFile& file, const Dict& font, SimpleFont& f, const Names& name
 }
 
 }  // namespace
+
+std::vector<char32_t> glyphUnicode(const TrueTypeInfo& tt) {
+    std::vector<char32_t> out;
+    if (const TrueTypeInfo::Cmap* uc = tt.unicodeCmap()) {
+        for (const auto& e : uc->map) {
+            if (e.second >= out.size()) out.resize(std::size_t(e.second) + 1, 0);
+            if (!out[e.second] && e.first >= 0x20) out[e.second] = static_cast<char32_t>(e.first);
+        }
+    }
+    // Subsetters file glyphs at private-use code points of their own; a post name that means a
+    // character says more.
+    const auto& names = tt.glyphNames();
+    std::u32string u;
+    for (std::size_t g = 0; g < names.size(); ++g) {
+        if (g < out.size() && out[g] && !isPrivateUse(out[g])) continue;
+        if (names[g].empty() || !glyphNameToUnicode(names[g], u) || u.size() != 1 || isPrivateUse(u[0])) continue;
+        if (g >= out.size()) out.resize(g + 1, 0);
+        out[g] = u[0];
+    }
+    return out;
+}
 
 // A code's glyph in a TrueType program without a usable name: (3,0) symbol cmap (codes at
 // F000/F100/F200 + code), then (1,0) Macintosh, then the Unicode cmap.

@@ -108,10 +108,10 @@ TEST(FontTrueTypeCmap, DamagedTablesStayInBounds) {
 }
 
 // A minimal sfnt with cmap (3,1) = format 4 and (3,0) = format 6 at F030, and post version 2.
-Bytes tinyTrueType() {
+Bytes tinyTrueType(const Bytes& unicodeSubtable = format4()) {
     Bytes cmap;
     u16(cmap, 0); u16(cmap, 2);
-    Bytes f4 = format4();
+    const Bytes& f4 = unicodeSubtable;
     Bytes f6;
     u16(f6, 6); u16(f6, 0); u16(f6, 0); u16(f6, 0xF030); u16(f6, 2); u16(f6, 4); u16(f6, 12);
     u16(cmap, 3); u16(cmap, 1); u32(cmap, 4 + 16);
@@ -467,6 +467,37 @@ TEST(FontGlyphSelection, CollectionOfAnEmbeddedTrueTypeMustFitItsCmap) {
         std::u32string got;
         for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
         EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+// A subset whose Unicode cmap files its glyphs at private-use code points: the post names say
+// what the glyphs are, for simple and composite fonts alike; a glyph without a name keeps the cmap's.
+TEST(FontGlyphSelection, PostNamesBeforePrivateUseCmapEntries) {
+    Bytes pua;  // format 6 from U+E000: glyphs 1 (A), 10 (a), 11 (uni4E00), 5 (no name)
+    u16(pua, 6); u16(pua, 0); u16(pua, 0); u16(pua, 0xE000); u16(pua, 4);
+    u16(pua, 1); u16(pua, 10); u16(pua, 11); u16(pua, 5);
+    struct Case {
+        const char* name;
+        const char* font;
+        const char* show;
+    };
+    const Case cases[] = {
+        {"simple font by glyph names", "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+T "
+         "/Encoding << /Differences [1 /g1 /g10 /g11 /g5] >> "
+         "/FontDescriptor << /Type /FontDescriptor /Flags 32 /FontFile2 2 0 R >> >>", "<01020304>"},
+        {"composite font by glyph ids", "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+T /Encoding /Identity-H "
+         "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+T "
+         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+         "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>", "<0001000A000B0005>"},
+    };
+    for (const Case& c : cases) {
+        auto opened = Document::openMemory(pdftest::simpleDocument(
+            {{std::string("BT /F1 10 Tf 10 50 Td ") + c.show + " Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>",
+            "[0 0 200 100]", {c.font, pdftest::stream("", tinyTrueType(pua))}));
+        ASSERT_TRUE(opened) << opened.detail;
+        std::u32string got;
+        for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
+        EXPECT_EQ(got, U"Aa\u4E00\uE003") << c.name;
     }
 }
 
