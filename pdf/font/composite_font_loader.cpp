@@ -174,7 +174,8 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     auto f = std::make_shared<CompositeFont>();
     std::string baseFont = file.get(font, "BaseFont").str();
     f->setName(baseFont);
-    f->encoding = loadEncodingCMap(file, file.get(font, "Encoding"), baseFont, 0);
+    Object enc = file.get(font, "Encoding");
+    f->encoding = loadEncodingCMap(file, enc, baseFont, 0);
     if (!f->encoding) f->encoding = predefinedCMap("Identity-H");
     f->codesAreUnicode = isUnicodeCMapName(f->encoding->name());
     f->toUnicode = loadToUnicode(file, font, baseFont);
@@ -188,12 +189,15 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     }
     const Dict& cd = cidFont.dict();
 
-    // Collection: the CIDFont's CIDSystemInfo, else the CMap's own.
+    // Collection: a predefined CJK CMap's own (its CIDs are that collection's, whatever the
+    // CIDFont claims), else the CIDFont's CIDSystemInfo (strings, or names as some producers
+    // write them), else the CMap's.
     std::string ordering = f->encoding->ordering();
+    const bool cmapNamesCollection = enc.isName() && collectionToUnicode(ordering) != nullptr;
     Object csi = file.get(cd, "CIDSystemInfo");
-    if (csi.isDict()) {
+    if (csi.isDict() && !cmapNamesCollection) {
         Object r = file.get(csi.dict(), "Registry"), o = file.get(csi.dict(), "Ordering");
-        if (r.isString() && o.isString() && !o.str().empty()) ordering = o.str();
+        if ((r.isString() || r.isName()) && (o.isString() || o.isName()) && !o.str().empty()) ordering = o.str();
     }
     if (!f->codesAreUnicode) f->collection = collectionToUnicode(ordering);
 
