@@ -48,13 +48,13 @@ void CompositeFont::mapUnicode(uint32_t code, int len, uint32_t cid, std::u32str
         return;
     }
     if (codesAreUnicode) {
-        if (len == 4 && (code >> 16) >= 0xD800 && (code >> 16) < 0xDC00) {
-            uint32_t hi = code >> 16, lo = code & 0xFFFF;
-            out.assign(1, static_cast<char32_t>(0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00)));
-        } else {
-            out.assign(1, static_cast<char32_t>(code));
+        // A Unicode CMap spells the character; embedded ones named like it spell UTF-16.
+        const CodeForm form = encoding->codeForm() == CodeForm::Plain ? CodeForm::Utf16 : encoding->codeForm();
+        char32_t cp;
+        if (codePoint(form, code, len, cp)) {
+            out.assign(1, cp);
+            if (usable(out)) return;
         }
-        if (usable(out)) return;
     }
     if (collection && collection->unicode(cid, out) && usable(out)) return;
     if (haveGlyphUnicode) {

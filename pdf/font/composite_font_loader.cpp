@@ -177,7 +177,7 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     Object enc = file.get(font, "Encoding");
     f->encoding = loadEncodingCMap(file, enc, baseFont, 0);
     if (!f->encoding) f->encoding = predefinedCMap("Identity-H");
-    f->codesAreUnicode = isUnicodeCMapName(f->encoding->name());
+    f->codesAreUnicode = isUnicodeCMapName(f->encoding->name()) || f->encoding->codeForm() != CodeForm::Plain;
     f->toUnicode = loadToUnicode(file, font, baseFont);
     f->symbolFace = symbolFaceOf(baseFont);
 
