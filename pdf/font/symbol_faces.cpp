@@ -54,7 +54,9 @@ struct NameText {
     char32_t text;
 };
 
-constexpr NameText kSymbolGreek[] = {{"Delta", 0x0394}, {"Omega", 0x03A9}, {"mu", 0x03BC}};
+// Delta stays the INCREMENT the glyph list gives: the reference readers agree on it, and it is
+// the mathematical sign as often as the letter.
+constexpr NameText kSymbolGreek[] = {{"Omega", 0x03A9}, {"mu", 0x03BC}};
 
 bool startsWith(const std::string& s, const char* prefix) {
     std::size_t n = std::char_traits<char>::length(prefix);

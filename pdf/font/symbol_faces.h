@@ -23,8 +23,8 @@ bool symbolPrivateUseCode(const std::u32string& text, uint8_t& code);
 // a reader can use, though fonts draw something there.
 bool isPrivateUse(char32_t c);
 
-// Glyph names of the Symbol font's Greek letters that the glyph list gives as symbols (Delta as
-// INCREMENT, Omega as OHM SIGN, mu as MICRO SIGN); in that font they are the letters.
+// Glyph names of the Symbol font's Greek letters that the glyph list gives as symbols (Omega as
+// OHM SIGN, mu as MICRO SIGN); in that font they are the letters.
 bool symbolGreekName(const std::string& name, std::u32string& out);
 
 }  // namespace pdf

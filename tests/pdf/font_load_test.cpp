@@ -206,8 +206,8 @@ TEST(FontLoadUnicode, SourcesInOrder) {
          {"<< /Type /Font /Subtype /TrueType /BaseFont /SymbolMT /ToUnicode 2 0 R /FontDescriptor << /Flags 4 >> >>",
           stream("", "1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <B7> <F0B7> <AE> <F0AE> endbfchar")},
          "\xB7\xAE", U"\u2022\u2192"},
-        {"Symbol's Greek letters are letters, not the symbols the glyph list names",
-         {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"}, "DWm", U"\u0394\u03A9\u03BC"},
+        {"Symbol's Omega and mu are letters, not the symbols the glyph list names; Delta stays the increment",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"}, "DWm", U"\u2206\u03A9\u03BC"},
         {"Omega in another font is the Greek letter; mu in WinAnsi stays the micro sign",
          {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /BaseEncoding /WinAnsiEncoding "
           "/Differences [65 /Omega] >> >>"}, "A\xB5", U"\u03A9\u00B5"},

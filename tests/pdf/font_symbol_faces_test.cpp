@@ -40,9 +40,9 @@ TEST(FontSymbolFaces, TextOfCodes) {
         {SymbolFace::Wingdings, 0x9F, U"\u2022"},  {SymbolFace::Wingdings, 0x81, U"\u2460"},
         {SymbolFace::Wingdings, 0xFE, U"\u2611"},  {SymbolFace::Wingdings, 0xFF, U""},
         {SymbolFace::Wingdings, 0x00, U""},        {SymbolFace::Wingdings, 0x2A, U""},
-        {SymbolFace::Symbol, 0xB7, U"\u2022"},     {SymbolFace::Symbol, 0x44, U"\u0394"},
-        {SymbolFace::Symbol, 0x61, U"\u03B1"},     {SymbolFace::Symbol, 0x00, U""},
-        {SymbolFace::None, 0x41, U""},
+        {SymbolFace::Symbol, 0xB7, U"\u2022"},     {SymbolFace::Symbol, 0x44, U"\u2206"},
+        {SymbolFace::Symbol, 0x61, U"\u03B1"},     {SymbolFace::Symbol, 0x6D, U"\u03BC"},
+        {SymbolFace::Symbol, 0x00, U""},           {SymbolFace::None, 0x41, U""},
     };
     for (const TextCase& c : cases) {
         std::u32string out = U"stale";
