@@ -98,6 +98,19 @@ bool namesAreCodes(const Names& names) {
     return named >= kMinCodeNames;
 }
 
+// True when every code the ToUnicode maps gives exactly the ZapfDingbats character of its glyph
+// name, and at least one does.
+bool toUnicodeIsDingbatNames(const CMap& toUnicode, const Names& names) {
+    int same = 0;
+    std::u32string mapped, dingbat;
+    for (int c = 0; c < 256; ++c) {
+        if (!toUnicode.unicode(static_cast<uint32_t>(c), mapped)) continue;
+        if (names[c].empty() || !glyphNameToUnicode(names[c], dingbat, true) || dingbat != mapped) return false;
+        ++same;
+    }
+    return same > 0;
+}
+
 void readType3(PdfFile& file, const Dict& font, SimpleFont& f, const Names& names) {
     auto info = std::make_unique<Font::Type3Info>();
     Object m = file.get(font, "FontMatrix");
@@ -203,6 +216,13 @@ std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind
 
     // 2. Unicode per code.
     auto toUnicode = loadToUnicode(file, font, baseFont);
+    const bool codeNames = kind == SimpleKind::Type3 && namesAreCodes(names);
+    if (codeNames && toUnicode && toUnicodeIsDingbatNames(*toUnicode, names)) {
+        // "a65" is also a ZapfDingbats name: a converter that looked the code names up there wrote
+        // pictures for every letter. The map says nothing the names do not.
+        file.warn("font " + baseFont + ": ToUnicode gives the dingbats of glyph names that are codes, ignored");
+        toUnicode = nullptr;
+    }
     const bool saysToUnicode = font.has("ToUnicode");  // even one that maps nothing
     std::vector<char32_t> gidUni;
     if (desc.trueType) gidUni = glyphUnicode(*desc.trueType);
@@ -256,7 +276,7 @@ std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind
         textOf(c, u);
         f->setUnicode(c, u);
     }
-    if (kind == SimpleKind::Type3 && !toUnicode && namesAreCodes(names)) {
+    if (codeNames && !toUnicode) {
         // Bitmap fonts of TeX's converters name each glyph after its code ("a65", "j65"): the
         // names carry nothing but the code, and TeX's text fonts keep ASCII letters, digits and
         // most punctuation at their ASCII codes. Other codes stay without text.

@@ -144,6 +144,7 @@ def make_documents(work):
         "gs-type3": (sources.type3_ps(), check_lines, sources.TYPE3_TEXT),
         "gs-pieces": (sources.pieces_ps(), check_lines, sources.pieces_expected()),
         "gs-dvips-type3": (sources.dvips_type3_ps(), check_lines, sources.DVIPS_TEXT),
+        "gs-code-names-type3": (sources.dvips_type3_ps(code_names=True), check_lines, sources.DVIPS_TEXT),
     }
     for name, (ps, checker, expected) in ghostscript.items():
         ps_path = os.path.join(src, name + ".ps")

@@ -195,10 +195,13 @@ def type3_ps():
 DVIPS_TEXT = ["Section 2 Results", "The sample holds 48 cells"]
 
 
-def dvips_type3_ps():
+def dvips_type3_ps(code_names=False):
+    """code_names: the Encoding names each glyph a<code>, as pdfTeX names bitmap glyphs; Ghostscript
+    then writes a ToUnicode of the ZapfDingbats characters of those names."""
     lines = [
         "%!PS",
         "/IEn 256 array def 0 1 255 { IEn exch /.notdef put } for",
+    ] + (["32 1 126 { dup 3 string cvs (a) exch concatstrings cvn IEn 3 1 roll put } for"] if code_names else []) + [
         "9 dict begin",
         "/FontType 3 def /FontMatrix [1 0 0 1 0 0] def /FontBBox [0 0 1 1] def /Encoding IEn def",
         "/BuildChar { exch pop 32 eq { 0.5 0 setcharwidth } "

@@ -409,6 +409,29 @@ TEST(FontLoadType3, GlyphNamesThatAreCodes) {
     }
 }
 
+// A converter that looked such code names up as ZapfDingbats names wrote a ToUnicode of pictures:
+// ignored when it says exactly that and nothing else.
+TEST(FontLoadType3, DingbatToUnicodeOfCodeNames) {
+    struct Case {
+        const char* name;
+        const char* bfchar;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"dingbats of the names", "<48> <274D> <65> <2761> <6C> <2767>", U"Hel"},
+        {"one real character among them", "<48> <0048> <65> <2761> <6C> <2767>", U"H\u2761\u2767"},
+    };
+    for (const Case& c : cases) {
+        auto chars = decodeWith(
+            {"<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1 1] /CharProcs << >> "
+             "/Encoding << /Differences [72 /a72 101 /a101 108 /a108] >> /ToUnicode 2 0 R >>",
+             stream("", std::string("1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar ") + c.bfchar +
+                            " endbfchar")},
+            "Hel");
+        EXPECT_EQ(text(chars), c.expected) << c.name;
+    }
+}
+
 TEST(FontLoadBroken, FallbacksNeverFail) {
     const std::vector<std::vector<std::string>> broken = {
         {"42"},
