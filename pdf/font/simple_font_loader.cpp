@@ -232,7 +232,10 @@ std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind
     auto textOf = [&](int c, std::u32string& u) {
         if (toUnicode && toUnicode->unicode(static_cast<uint32_t>(c), u) && usable(u)) {
             uint8_t symbolCode;
-            if (face == SymbolFace::None || !symbolPrivateUseCode(u, symbolCode)) return;
+            // A Wingdings code mapped to itself is a map written without looking at the font.
+            const bool echoesCode = face == SymbolFace::Wingdings && u.size() == 1 && u[0] == static_cast<char32_t>(c);
+            if (echoesCode) symbolCode = static_cast<uint8_t>(c);
+            else if (face == SymbolFace::None || !symbolPrivateUseCode(u, symbolCode)) return;
             // A picture the face has no character for: no text rather than a private-use code.
             std::u32string drawn;
             symbolFaceText(face, symbolCode, drawn);
