@@ -24,6 +24,10 @@ constexpr std::size_t kMaxCids = 1u << 16;
 constexpr std::size_t kMinGlyphsToJudge = 4;
 constexpr std::size_t kMaxGlyphsChecked = 4096;
 constexpr uint32_t kNoCid = 0xFFFFFFFF;
+// Codes of a symbol program's (3,0) cmap: the one-byte code itself, or U+F000 + code.
+constexpr uint32_t kLastByte = 0xFF;
+constexpr uint32_t kFirstSymbolCode = 0xF000;
+constexpr uint32_t kLastSymbolCode = 0xF0FF;
 
 std::shared_ptr<const CMap> loadEncodingCMap(PdfFile& file, const Object& enc, const std::string& fontName, int depth) {
     if (enc.isName()) {
@@ -118,6 +122,19 @@ void readW2(PdfFile& file, const Object& w2, std::vector<CompositeFont::VMetricR
 void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorInfo& desc, CompositeFont& f) {
     if (desc.trueType) {
         f.gidToUnicode = glyphUnicode(*desc.trueType);
+        // A Symbol or Wingdings program files its glyphs under the face's codes in (3,0).
+        const TrueTypeInfo::Cmap* sym = f.symbolFace == SymbolFace::None ? nullptr : desc.trueType->cmap(3, 0);
+        std::u32string u;
+        if (sym) {
+            for (const auto& e : sym->map) {
+                if (e.first > kLastSymbolCode || (e.first > kLastByte && e.first < kFirstSymbolCode)) continue;
+                if (e.second >= f.gidToUnicode.size()) f.gidToUnicode.resize(std::size_t(e.second) + 1, 0);
+                char32_t& slot = f.gidToUnicode[e.second];
+                if ((!slot || isPrivateUse(slot)) && symbolFaceText(f.symbolFace, static_cast<uint8_t>(e.first), u) &&
+                    u.size() == 1)
+                    slot = u[0];
+            }
+        }
         readCidToGidMap(file, cidFont, f.cidToGid);
     } else if (desc.cff && !desc.cff->cidKeyed()) {
         // A name-keyed CFF under a CIDFont: CIDs are glyph ids, and glyphs have names.

@@ -501,6 +501,34 @@ TEST(FontGlyphSelection, PostNamesBeforePrivateUseCmapEntries) {
     }
 }
 
+// A Symbol or Wingdings CIDFont without ToUnicode: its glyphs are the face's characters at the
+// codes its (3,0) cmap files them under (tinyTrueType: F030 and F031 for glyphs 4 and 12).
+TEST(FontGlyphSelection, SymbolFaceCidFontThroughItsSymbolCmap) {
+    struct Case {
+        const char* baseFont;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"ABCDEF+SymbolMT", U"01"},
+        {"ABCDEF+Wingdings-Regular", U""},   // folders: no character
+        {"ABCDEF+Other", U""},
+    };
+    for (const Case& c : cases) {
+        const std::string font =
+            std::string("<< /Type /Font /Subtype /Type0 /BaseFont /") + c.baseFont +
+            " /Encoding /Identity-H /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X "
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+            "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>";
+        auto opened = Document::openMemory(pdftest::simpleDocument(
+            {{"BT /F1 10 Tf 10 50 Td <0004000C> Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]",
+            {font, pdftest::stream("", tinyTrueType())}));
+        ASSERT_TRUE(opened) << opened.detail;
+        std::u32string got;
+        for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
+        EXPECT_EQ(got, c.expected) << c.baseFont;
+    }
+}
+
 // Fonts without a usable program draw in a similar font: no program in their shapes.
 TEST(FontGlyphSelection, NoProgramNoShape) {
     for (const char* font : {"<< /Type /Font /Subtype /Type1 /BaseFont /PlainFixture >>",
