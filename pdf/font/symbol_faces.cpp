@@ -80,9 +80,11 @@ SymbolFace symbolFaceOf(const std::string& baseFont) {
         return SymbolFace::Wingdings;
     }
     if (startsWith(lower, "symbol")) {
-        // "Symbol", "SymbolMT", "Symbol,Bold", "Symbol-Regular"; not other families named after it.
-        const std::string tail = lower.substr(std::char_traits<char>::length("symbol"));
-        if (tail.empty() || tail == "mt" || tail[0] == ',' || tail[0] == '-') return SymbolFace::Symbol;
+        // "Symbol", "SymbolMT", "Symbol,Bold", "Symbol-Regular", "SymbolMT-Identity-H"; not other
+        // families named after it.
+        std::string tail = lower.substr(std::char_traits<char>::length("symbol"));
+        if (startsWith(tail, "mt")) tail = tail.substr(2);
+        if (tail.empty() || tail[0] == ',' || tail[0] == '-') return SymbolFace::Symbol;
     }
     return SymbolFace::None;
 }

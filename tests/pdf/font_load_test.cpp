@@ -188,6 +188,11 @@ TEST(FontLoadUnicode, SourcesInOrder) {
           stream("", "2 begincodespacerange <00> <80> <A140> <FEFE> endcodespacerange\n"
                      "3 beginbfchar <A440> <E000> <41> <E001> <FA40> <E002> endbfchar")},
          "\xA4\x40\x41\xFA\x40", U"\u4E00A\uE002"},
+        {"Big5 font with a partial ToUnicode: the collection for the codes it leaves out",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",
+          stream("", "1 begincodespacerange <A140> <FEFE> endcodespacerange 1 beginbfchar <A440> <4E00> endbfchar")},
+         "\xA4\x40\xA4\xA4", U"\u4E00\u4E2D"},
         {"Big5 font whose ToUnicode maps to NUL: the collection's character",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
           "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",

@@ -19,6 +19,8 @@ TEST(FontSymbolFaces, ByName) {
         {"Symbol", SymbolFace::Symbol},           {"SymbolMT", SymbolFace::Symbol},
         {"ABCDEF+SymbolMT", SymbolFace::Symbol},  {"Symbol,Bold", SymbolFace::Symbol},
         {"Symbol-Regular", SymbolFace::Symbol},   {"SymbolSans", SymbolFace::None},
+        {"SymbolMT-Identity-H", SymbolFace::Symbol}, {"SymbolMTX", SymbolFace::None},
+        {"Wingdings-Regular-Identity-H", SymbolFace::Wingdings},
         {"Wingdings", SymbolFace::Wingdings},     {"Wingdings-Regular", SymbolFace::Wingdings},
         {"ABCDEF+Wingdings,Bold", SymbolFace::Wingdings}, {"Wingdings 3", SymbolFace::None},
         {"Wingdings2", SymbolFace::None},         {"Wingdings-2", SymbolFace::None},
