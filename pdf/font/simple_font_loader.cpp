@@ -24,6 +24,8 @@ constexpr float kUnknownWidth = 0.5f;
 constexpr int kFirstAsciiText = 0x20;
 constexpr int kLastAsciiText = 0x7E;
 constexpr int kMinCodeNames = 3;
+// A one-byte code has at most three decimal digits.
+constexpr std::size_t kMaxCodeDigits = 3;
 
 using Names = SimpleFontNames::Names;
 
@@ -86,7 +88,7 @@ bool namesAreCodes(const Names& names) {
         if (n.empty() || n == ".notdef") continue;
         std::size_t k = 0;
         while (k < n.size() && std::isalpha(static_cast<unsigned char>(n[k]))) ++k;
-        if (k == n.size() || n.size() - k > 3 || glyphNameToUnicode(n, u)) return false;
+        if (k == n.size() || n.size() - k > kMaxCodeDigits || glyphNameToUnicode(n, u)) return false;
         int v = 0;
         for (; k < n.size(); ++k) {
             if (!std::isdigit(static_cast<unsigned char>(n[k]))) return false;
