@@ -50,7 +50,49 @@ int CMap::readCode(const unsigned char* p, std::size_t n, uint32_t& code, bool* 
     return len;
 }
 
+bool codePoint(CodeForm form, uint32_t code, int len, char32_t& out) {
+    uint32_t cp = 0;
+    switch (form) {
+    case CodeForm::Plain:
+        return false;
+    case CodeForm::Utf16:
+        if (len == 4 && (code >> 16) >= 0xD800 && (code >> 16) < 0xDC00 && (code & 0xFFFF) >= 0xDC00 &&
+            (code & 0xFFFF) < 0xE000)
+            cp = 0x10000 + (((code >> 16) - 0xD800) << 10) + ((code & 0xFFFF) - 0xDC00);
+        else if (len <= 2)
+            cp = code;
+        else
+            return false;
+        break;
+    case CodeForm::Utf8: {
+        // Bits of the lead byte that belong to the code point, by sequence length.
+        static const uint32_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+        if (len < 1 || len > 4) return false;
+        cp = (code >> (8 * (len - 1))) & kLeadBits[len];
+        for (int k = len - 2; k >= 0; --k) {
+            const uint32_t b = (code >> (8 * k)) & 0xFF;
+            if ((b & 0xC0) != 0x80) return false;  // not a continuation byte
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        break;
+    }
+    case CodeForm::Utf32:
+        cp = code;
+        break;
+    }
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return false;
+    out = static_cast<char32_t>(cp);
+    return true;
+}
+
 bool CMap::cid(uint32_t code, int len, uint32_t& out) const {
+    if (codeForm_ == CodeForm::Utf8 || codeForm_ == CodeForm::Utf32) {
+        char32_t cp;
+        if (!parent_ || !codePoint(codeForm_, code, len, cp)) return false;
+        if (cp < 0x10000) return parent_->cid(cp, 2, out);
+        const uint32_t v = cp - 0x10000;
+        return parent_->cid(((0xD800 + (v >> 10)) << 16) | (0xDC00 + (v & 0x3FF)), 4, out);
+    }
     const CMap* m = this;
     for (int depth = 0; m && depth < kMaxParentWalk; ++depth, m = m->parent_.get()) {
         if (m->identity_) { out = code; return true; }

@@ -19,6 +19,13 @@ struct CodespaceRange {
     bool matches(const unsigned char* p) const;  // every byte within its own bounds
 };
 
+// How the codes of a Unicode CMap spell their character: as UTF-16 (the UCS2 and UTF16 CMaps),
+// UTF-8 or UTF-32. Plain for every other CMap.
+enum class CodeForm { Plain, Utf16, Utf8, Utf32 };
+
+// The code point a code of `len` bytes spells in `form`; false when it spells none.
+bool codePoint(CodeForm form, uint32_t code, int len, char32_t& out);
+
 class CMap {
 public:
     // Reads the code at p (n > 0 bytes left): its length is that of the codespace range it falls in;
@@ -34,6 +41,7 @@ public:
     bool unicode(uint32_t code, std::u32string& out) const;
 
     int wmode() const { return wmode_; }
+    CodeForm codeForm() const { return codeForm_; }
     bool identity() const { return identity_; }
     const std::string& name() const { return name_; }
     const std::string& registry() const { return registry_; }
@@ -48,6 +56,9 @@ public:
     void setName(std::string n) { name_ = std::move(n); }
     void setWMode(int w) { wmode_ = w ? 1 : 0; }
     void setIdentity(bool v) { identity_ = v; }
+    // UTF-8 and UTF-32 forms find CIDs by spelling the code in UTF-16 and asking the parent, the
+    // UTF16 CMap of the same collection.
+    void setCodeForm(CodeForm f) { codeForm_ = f; }
     void setSystemInfo(std::string registry, std::string ordering, int supplement);
     void setParent(std::shared_ptr<const CMap> p) { parent_ = std::move(p); }
     void addCodespace(int len, uint32_t lo, uint32_t hi);
@@ -65,6 +76,7 @@ private:
     int supplement_ = 0;
     int wmode_ = 0;
     bool identity_ = false;       // code == CID, two bytes (Identity-H/V)
+    CodeForm codeForm_ = CodeForm::Plain;
     std::vector<CodespaceRange> codespace_;
     RangeMap cids_, uni_;
     std::vector<RangeMap::Range> notdefs_;   // base is the one CID of the whole range

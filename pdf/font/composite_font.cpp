@@ -33,15 +33,28 @@ float CompositeFont::widthOf(uint32_t cid) const {
 }
 
 void CompositeFont::mapUnicode(uint32_t code, int len, uint32_t cid, std::u32string& out) const {
-    if (toUnicode && toUnicode->unicode(code, out) && usable(out)) return;
-    if (codesAreUnicode) {
-        if (len == 4 && (code >> 16) >= 0xD800 && (code >> 16) < 0xDC00) {
-            uint32_t hi = code >> 16, lo = code & 0xFFFF;
-            out.assign(1, static_cast<char32_t>(0x10000 + ((hi - 0xD800) << 10) + (lo - 0xDC00)));
-        } else {
-            out.assign(1, static_cast<char32_t>(code));
+    if (toUnicode && toUnicode->unicode(code, out) && usable(out)) {
+        uint8_t symbolCode;
+        std::u32string drawn;
+        if (symbolFace != SymbolFace::None && symbolPrivateUseCode(out, symbolCode)) {
+            symbolFaceText(symbolFace, symbolCode, out);  // nothing for a picture it cannot name
+            return;
         }
-        if (usable(out)) return;
+        // A private-use character where the collection names a real one for the same CID: the
+        // glyph drawn is the collection's, the ToUnicode entry is the producer's own code.
+        if (out.size() == 1 && isPrivateUse(out[0]) && collection && collection->unicode(cid, drawn) &&
+            usable(drawn) && !isPrivateUse(drawn[0]))
+            out = drawn;
+        return;
+    }
+    if (codesAreUnicode) {
+        // A Unicode CMap spells the character; embedded ones named like it spell UTF-16.
+        const CodeForm form = encoding->codeForm() == CodeForm::Plain ? CodeForm::Utf16 : encoding->codeForm();
+        char32_t cp;
+        if (codePoint(form, code, len, cp)) {
+            out.assign(1, cp);
+            if (usable(out)) return;
+        }
     }
     if (collection && collection->unicode(cid, out) && usable(out)) return;
     if (haveGlyphUnicode) {

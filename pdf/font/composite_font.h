@@ -6,6 +6,7 @@
 
 #include "font/cmap.h"
 #include "font/font.h"
+#include "font/symbol_faces.h"
 
 namespace pdf {
 
@@ -25,6 +26,7 @@ public:
     std::shared_ptr<const CMap> toUnicode;      // may be null
     std::shared_ptr<const CMap> collection;     // CID -> Unicode of a CJK collection; may be null
     bool codesAreUnicode = false;               // Uni*-UCS2/UTF16 encodings
+    SymbolFace symbolFace = SymbolFace::None;   // its ToUnicode may give U+F000 + the face's code
     std::vector<char32_t> gidToUnicode;         // from the embedded font's Unicode cmap / names
     std::vector<uint16_t> cidToGid;             // CIDToGIDMap stream; empty = identity
     bool haveGlyphUnicode = false;

@@ -19,6 +19,15 @@ constexpr int kMaxUseCMapDepth = 4;
 constexpr std::size_t kMaxMetricEntries = 1u << 17;
 // CIDs are two-byte values: a CIDToGIDMap longer than this is padding or damage.
 constexpr std::size_t kMaxCids = 1u << 16;
+// Whether a collection fits an embedded program is judged on glyphs both name: below this many
+// there is too little to go against what the font dictionary says; past the cap, enough is seen.
+constexpr std::size_t kMinGlyphsToJudge = 4;
+constexpr std::size_t kMaxGlyphsChecked = 4096;
+constexpr uint32_t kNoCid = 0xFFFFFFFF;
+// Codes of a symbol program's (3,0) cmap: the one-byte code itself, or U+F000 + code.
+constexpr uint32_t kLastByte = 0xFF;
+constexpr uint32_t kFirstSymbolCode = 0xF000;
+constexpr uint32_t kLastSymbolCode = 0xF0FF;
 
 std::shared_ptr<const CMap> loadEncodingCMap(PdfFile& file, const Object& enc, const std::string& fontName, int depth) {
     if (enc.isName()) {
@@ -112,20 +121,19 @@ void readW2(PdfFile& file, const Object& w2, std::vector<CompositeFont::VMetricR
 
 void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorInfo& desc, CompositeFont& f) {
     if (desc.trueType) {
-        const TrueTypeInfo& tt = *desc.trueType;
-        if (const TrueTypeInfo::Cmap* uc = tt.unicodeCmap()) {
-            for (const auto& e : uc->map) {
-                if (e.second >= f.gidToUnicode.size()) f.gidToUnicode.resize(std::size_t(e.second) + 1, 0);
-                if (!f.gidToUnicode[e.second] && e.first >= 0x20) f.gidToUnicode[e.second] = static_cast<char32_t>(e.first);
-            }
-        }
-        const auto& names = tt.glyphNames();
+        f.gidToUnicode = glyphUnicode(*desc.trueType);
+        // A Symbol or Wingdings program files its glyphs under the face's codes in (3,0).
+        const TrueTypeInfo::Cmap* sym = f.symbolFace == SymbolFace::None ? nullptr : desc.trueType->cmap(3, 0);
         std::u32string u;
-        for (std::size_t g = 0; g < names.size(); ++g) {
-            if (g < f.gidToUnicode.size() && f.gidToUnicode[g]) continue;
-            if (names[g].empty() || !glyphNameToUnicode(names[g], u) || u.size() != 1) continue;
-            if (g >= f.gidToUnicode.size()) f.gidToUnicode.resize(g + 1, 0);
-            f.gidToUnicode[g] = u[0];
+        if (sym) {
+            for (const auto& e : sym->map) {
+                if (e.first > kLastSymbolCode || (e.first > kLastByte && e.first < kFirstSymbolCode)) continue;
+                if (e.second >= f.gidToUnicode.size()) f.gidToUnicode.resize(std::size_t(e.second) + 1, 0);
+                char32_t& slot = f.gidToUnicode[e.second];
+                if ((!slot || isPrivateUse(slot)) && symbolFaceText(f.symbolFace, static_cast<uint8_t>(e.first), u) &&
+                    u.size() == 1)
+                    slot = u[0];
+            }
         }
         readCidToGidMap(file, cidFont, f.cidToGid);
     } else if (desc.cff && !desc.cff->cidKeyed()) {
@@ -139,6 +147,32 @@ void readGlyphUnicode(PdfFile& file, const Dict& cidFont, const FontDescriptorIn
         }
     }
     f.haveGlyphUnicode = !f.gidToUnicode.empty();
+}
+
+// An embedded TrueType program draws glyph ids, and its Unicode cmap says what each one is. A
+// producer that names a CJK collection but numbers the CIDs by glyph (a subset with CIDs equal
+// to glyph ids) makes the collection's characters unrelated to what is drawn: false when most of
+// the glyphs the cmap names read differently through the collection.
+bool collectionFitsProgram(const CompositeFont& f) {
+    if (!f.haveGlyphUnicode) return true;
+    std::vector<uint32_t> cidOfGid;  // empty: the CID is the glyph id
+    if (!f.cidToGid.empty()) {
+        cidOfGid.assign(f.gidToUnicode.size(), kNoCid);
+        for (uint32_t cid = 0; cid < f.cidToGid.size(); ++cid) {
+            uint16_t g = f.cidToGid[cid];
+            if (g < cidOfGid.size() && cidOfGid[g] == kNoCid) cidOfGid[g] = cid;
+        }
+    }
+    std::size_t checked = 0, agree = 0;
+    std::u32string u;
+    for (std::size_t g = 1; g < f.gidToUnicode.size() && checked < kMaxGlyphsChecked; ++g) {
+        if (!f.gidToUnicode[g]) continue;
+        uint32_t cid = cidOfGid.empty() ? static_cast<uint32_t>(g) : cidOfGid[g];
+        if (cid == kNoCid || !f.collection->unicode(cid, u) || u.empty()) continue;
+        ++checked;
+        if (u.size() == 1 && u[0] == f.gidToUnicode[g]) ++agree;
+    }
+    return checked < kMinGlyphsToJudge || agree * 2 >= checked;
 }
 
 }  // namespace
@@ -157,10 +191,12 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     auto f = std::make_shared<CompositeFont>();
     std::string baseFont = file.get(font, "BaseFont").str();
     f->setName(baseFont);
-    f->encoding = loadEncodingCMap(file, file.get(font, "Encoding"), baseFont, 0);
+    Object enc = file.get(font, "Encoding");
+    f->encoding = loadEncodingCMap(file, enc, baseFont, 0);
     if (!f->encoding) f->encoding = predefinedCMap("Identity-H");
-    f->codesAreUnicode = isUnicodeCMapName(f->encoding->name());
+    f->codesAreUnicode = isUnicodeCMapName(f->encoding->name()) || f->encoding->codeForm() != CodeForm::Plain;
     f->toUnicode = loadToUnicode(file, font, baseFont);
+    f->symbolFace = symbolFaceOf(baseFont);
 
     Object descendants = file.get(font, "DescendantFonts");
     Object cidFont = descendants.isArray() && !descendants.array().empty() ? file.resolve(descendants.array()[0]) : descendants;
@@ -170,12 +206,15 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
     }
     const Dict& cd = cidFont.dict();
 
-    // Collection: the CIDFont's CIDSystemInfo, else the CMap's own.
+    // Collection: a predefined CJK CMap's own (its CIDs are that collection's, whatever the
+    // CIDFont claims), else the CIDFont's CIDSystemInfo (strings, or names as some producers
+    // write them), else the CMap's.
     std::string ordering = f->encoding->ordering();
+    const bool cmapNamesCollection = enc.isName() && collectionToUnicode(ordering) != nullptr;
     Object csi = file.get(cd, "CIDSystemInfo");
-    if (csi.isDict()) {
+    if (csi.isDict() && !cmapNamesCollection) {
         Object r = file.get(csi.dict(), "Registry"), o = file.get(csi.dict(), "Ordering");
-        if (r.isString() && o.isString() && !o.str().empty()) ordering = o.str();
+        if ((r.isString() || r.isName()) && (o.isString() || o.isName()) && !o.str().empty()) ordering = o.str();
     }
     if (!f->codesAreUnicode) f->collection = collectionToUnicode(ordering);
 
@@ -191,7 +230,12 @@ std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font) {
 
     FontDescriptorInfo desc = readFontDescriptor(file, file.get(cd, "FontDescriptor"), baseFont);
     f->setMetrics(desc.ascent, desc.descent);
-    if (!f->toUnicode || !f->collection) readGlyphUnicode(file, cd, desc, *f);
+    if (!f->toUnicode || !f->collection || desc.trueType) readGlyphUnicode(file, cd, desc, *f);
+    if (f->collection && desc.trueType && !collectionFitsProgram(*f)) {
+        file.warn("font " + baseFont + ": the embedded program's cmap contradicts the " + ordering +
+                  " collection, reading its CIDs through the program");
+        f->collection = nullptr;
+    }
     f->cidIsUnicode = !desc.embedded() && !f->collection && !f->codesAreUnicode &&
                       (ordering == "Identity" || ordering.empty()) && f->encoding->identity();
     return f;

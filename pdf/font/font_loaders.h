@@ -33,6 +33,9 @@ SimpleFontNames simpleFontNames(PdfFile& file, const Dict& font, SimpleKind kind
 // A code's glyph in a TrueType program without a usable name: (3,0) symbol cmap (codes at
 // F000/F100/F200 + code), then (1,0) Macintosh, then the Unicode cmap. 0 when none has it.
 uint16_t trueTypeGlyph(const TrueTypeInfo& tt, int code);
+// glyph id -> Unicode (0: none) from the program's Unicode cmap, lowest code point first, and its
+// post names where the cmap has nothing or only a private-use code point.
+std::vector<char32_t> glyphUnicode(const TrueTypeInfo& tt);
 std::shared_ptr<Font> loadCompositeFont(PdfFile& file, const Dict& font);
 // A CIDFont's /CIDToGIDMap stream: glyph id per CID (big-endian pairs), at most 64 Ki CIDs.
 // Left empty when the map is /Identity, absent or not a stream.

@@ -52,11 +52,20 @@ bool parseHex(const char* p, std::size_t n, uint32_t& v) {
 
 bool validScalar(uint32_t v) { return v <= 0x10FFFF && (v < 0xD800 || v > 0xDFFF); }
 
+// The glyph list gives "Omega" as OHM SIGN, a symbol whose canonical equivalent is the letter:
+// fonts draw the Greek letter under that name, and code page 950 has only the letter.
+constexpr char kOmega[] = "Omega";
+constexpr char32_t kGreekCapitalOmega = 0x03A9;
+
 // One component: a glyph-list name, "uniXXXX..." or "uXXXX[XX]".
 bool component(const std::string& s, std::u32string& out, bool dingbats) {
     if (s.empty()) return false;
     if (dingbats) {
         if (const auto* e = findIn(glyphdata::kDingbatsList, glyphdata::kDingbatsListCount, s.c_str())) return append(e, out);
+    }
+    if (s == kOmega) {
+        out.push_back(kGreekCapitalOmega);
+        return true;
     }
     if (const auto* e = findIn(glyphdata::kGlyphList, glyphdata::kGlyphListCount, s.c_str())) return append(e, out);
     if (s.size() >= 7 && s.compare(0, 3, "uni") == 0 && (s.size() - 3) % 4 == 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -52,6 +53,7 @@ std::shared_ptr<CMap> decodeBlob(const cmapdata::Entry& e, int depth) {
     auto cm = std::make_shared<CMap>();
     BlobReader r(e.blob, e.size);
     cm->setName(e.name);
+    if (isUnicodeCMapName(e.name)) cm->setCodeForm(CodeForm::Utf16);
     cm->setWMode(static_cast<int>(r.num()));
     std::string use = r.str();
     std::string registry = r.str();
@@ -122,6 +124,42 @@ std::shared_ptr<const CMap> load(const std::string& name, int depth) {
     return slot;
 }
 
+// The UTF-8 and UTF-32 CMaps of a collection are not compiled in: they read their codes as
+// characters and find CIDs through the UTF16 CMap of the same name. Called with the cache mutex held.
+std::shared_ptr<const CMap> transcoding(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<const CMap>> made;  // at most one per UTF16 CMap
+    auto found = made.find(name);
+    if (found != made.end()) return found->second;
+    struct Form { const char* infix; CodeForm form; };
+    static const Form kForms[] = {{"-UTF8-", CodeForm::Utf8}, {"-UTF32-", CodeForm::Utf32}};
+    for (const Form& f : kForms) {
+        const std::size_t at = name.find(f.infix);
+        if (at == std::string::npos || name.compare(0, 3, "Uni") != 0) continue;
+        const std::string sibling = name.substr(0, at) + "-UTF16-" + name.substr(at + std::strlen(f.infix));
+        std::shared_ptr<const CMap> utf16 = load(sibling, 0);
+        if (!utf16) return nullptr;
+        auto cm = std::make_shared<CMap>();
+        cm->setName(name);
+        cm->setWMode(utf16->wmode());
+        cm->setSystemInfo(utf16->registry(), utf16->ordering(), utf16->supplement());
+        cm->setCodeForm(f.form);
+        if (f.form == CodeForm::Utf8) {
+            // One to four bytes by the lead byte, continuation bytes 80-BF.
+            cm->addCodespace(1, 0x00, 0x7F);
+            cm->addCodespace(2, 0xC080, 0xDFBF);
+            cm->addCodespace(3, 0xE08080, 0xEFBFBF);
+            cm->addCodespace(4, 0xF0808080, 0xF7BFBFBF);
+        } else {
+            cm->addCodespace(4, 0x00000000, 0x0010FFFF);
+        }
+        cm->setParent(utf16);
+        cm->freeze();
+        made[name] = cm;
+        return cm;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const CMap> identity(bool vertical) {
     auto cm = std::make_shared<CMap>();
     cm->setName(vertical ? "Identity-V" : "Identity-H");
@@ -140,7 +178,8 @@ std::shared_ptr<const CMap> predefinedCMap(const std::string& name) {
     if (name == "Identity-H") return idH;
     if (name == "Identity-V") return idV;
     std::lock_guard<std::mutex> lock(cacheMutex());
-    return load(name, 0);
+    if (auto cm = load(name, 0)) return cm;
+    return transcoding(name);
 }
 
 std::shared_ptr<const CMap> collectionToUnicode(const std::string& ordering) {

@@ -1,5 +1,6 @@
 // Simple fonts: per code, the glyph name (base encoding, built-in encoding, Differences), the
 // Unicode text (ToUnicode, glyph name, embedded program tables, heuristics) and the width.
+#include <cctype>
 #include <cmath>
 
 #include "font/encodings.h"
@@ -7,6 +8,7 @@
 #include "font/font_loaders.h"
 #include "font/glyph_names.h"
 #include "font/simple_font.h"
+#include "font/symbol_faces.h"
 #include "font/type1.h"
 
 namespace pdf {
@@ -17,6 +19,13 @@ namespace {
 constexpr std::size_t kMaxDifferences = 4096;
 // Width of a glyph when neither the PDF nor any metrics know it: half an em.
 constexpr float kUnknownWidth = 0.5f;
+// Type 3 fonts whose glyph names are only their codes: the codes read as ASCII text from the
+// space to the tilde, and only when this many codes are named so (one name proves no pattern).
+constexpr int kFirstAsciiText = 0x20;
+constexpr int kLastAsciiText = 0x7E;
+constexpr int kMinCodeNames = 3;
+// A one-byte code has at most three decimal digits.
+constexpr std::size_t kMaxCodeDigits = 3;
 
 using Names = SimpleFontNames::Names;
 
@@ -69,24 +78,39 @@ bool applyDifferences(PdfFile& file, const Object& diffs, Names& names) {
     return any;
 }
 
-// glyph id -> Unicode from the program's Unicode cmap (lowest code point wins) and post names.
-std::vector<char32_t> glyphUnicode(const TrueTypeInfo& tt) {
-    std::vector<char32_t> out;
-    if (const TrueTypeInfo::Cmap* uc = tt.unicodeCmap()) {
-        for (const auto& e : uc->map) {
-            if (e.second >= out.size()) out.resize(std::size_t(e.second) + 1, 0);
-            if (!out[e.second] && e.first >= 0x20) out[e.second] = static_cast<char32_t>(e.first);
-        }
-    }
-    const auto& names = tt.glyphNames();
+// True when every code with a glyph name is named by letters and then the code in decimal, and no
+// name means anything of its own (see the Type 3 step of loadSimpleFont).
+bool namesAreCodes(const Names& names) {
+    int named = 0;
     std::u32string u;
-    for (std::size_t g = 0; g < names.size(); ++g) {
-        if (g < out.size() && out[g]) continue;
-        if (names[g].empty() || !glyphNameToUnicode(names[g], u) || u.size() != 1) continue;
-        if (g >= out.size()) out.resize(g + 1, 0);
-        out[g] = u[0];
+    for (int c = 0; c < 256; ++c) {
+        const std::string& n = names[c];
+        if (n.empty() || n == ".notdef") continue;
+        std::size_t k = 0;
+        while (k < n.size() && std::isalpha(static_cast<unsigned char>(n[k]))) ++k;
+        if (k == n.size() || n.size() - k > kMaxCodeDigits || glyphNameToUnicode(n, u)) return false;
+        int v = 0;
+        for (; k < n.size(); ++k) {
+            if (!std::isdigit(static_cast<unsigned char>(n[k]))) return false;
+            v = v * 10 + (n[k] - '0');
+        }
+        if (v != c) return false;
+        ++named;
     }
-    return out;
+    return named >= kMinCodeNames;
+}
+
+// True when every code the ToUnicode maps gives exactly the ZapfDingbats character of its glyph
+// name, and at least one does.
+bool toUnicodeIsDingbatNames(const CMap& toUnicode, const Names& names) {
+    int same = 0;
+    std::u32string mapped, dingbat;
+    for (int c = 0; c < 256; ++c) {
+        if (!toUnicode.unicode(static_cast<uint32_t>(c), mapped)) continue;
+        if (names[c].empty() || !glyphNameToUnicode(names[c], dingbat, true) || dingbat != mapped) return false;
+        ++same;
+    }
+    return same > 0;
 }
 
 void readType3(PdfFile& file, const Dict& font, SimpleFont& f, const Names& names) {
@@ -109,6 +133,27 @@ void readType3(PdfFile& file, const Dict& font, SimpleFont& f, const Names& name
 }
 
 }  // namespace
+
+std::vector<char32_t> glyphUnicode(const TrueTypeInfo& tt) {
+    std::vector<char32_t> out;
+    if (const TrueTypeInfo::Cmap* uc = tt.unicodeCmap()) {
+        for (const auto& e : uc->map) {
+            if (e.second >= out.size()) out.resize(std::size_t(e.second) + 1, 0);
+            if (!out[e.second] && e.first >= 0x20) out[e.second] = static_cast<char32_t>(e.first);
+        }
+    }
+    // Subsetters file glyphs at private-use code points of their own; a post name that means a
+    // character says more.
+    const auto& names = tt.glyphNames();
+    std::u32string u;
+    for (std::size_t g = 0; g < names.size(); ++g) {
+        if (g < out.size() && out[g] && !isPrivateUse(out[g])) continue;
+        if (names[g].empty() || !glyphNameToUnicode(names[g], u) || u.size() != 1 || isPrivateUse(u[0])) continue;
+        if (g >= out.size()) out.resize(g + 1, 0);
+        out[g] = u[0];
+    }
+    return out;
+}
 
 // A code's glyph in a TrueType program without a usable name: (3,0) symbol cmap (codes at
 // F000/F100/F200 + code), then (1,0) Macintosh, then the Unicode cmap.
@@ -173,28 +218,78 @@ std::shared_ptr<Font> loadSimpleFont(PdfFile& file, const Dict& font, SimpleKind
 
     // 2. Unicode per code.
     auto toUnicode = loadToUnicode(file, font, baseFont);
+    const bool codeNames = kind == SimpleKind::Type3 && namesAreCodes(names);
+    if (codeNames && toUnicode && toUnicodeIsDingbatNames(*toUnicode, names)) {
+        // "a65" is also a ZapfDingbats name: a converter that looked the code names up there wrote
+        // pictures for every letter. The map says nothing the names do not.
+        file.warn("font " + baseFont + ": ToUnicode gives the dingbats of glyph names that are codes, ignored");
+        toUnicode = nullptr;
+    }
+    const bool saysToUnicode = font.has("ToUnicode");  // even one that maps nothing
     std::vector<char32_t> gidUni;
     if (desc.trueType) gidUni = glyphUnicode(*desc.trueType);
+    // Symbol and Wingdings by name: their codes are Greek and pictures, whatever the encoding
+    // names say, and producers write their ToUnicode as U+F000 + code.
+    const SymbolFace face = kind == SimpleKind::Type3 ? SymbolFace::None : symbolFaceOf(baseFont);
     auto textOf = [&](int c, std::u32string& u) {
-        if (toUnicode && toUnicode->unicode(static_cast<uint32_t>(c), u) && usable(u)) return;
+        if (toUnicode && toUnicode->unicode(static_cast<uint32_t>(c), u) && usable(u)) {
+            uint8_t symbolCode;
+            // A Wingdings code mapped to itself is a map written without looking at the font.
+            const bool echoesCode = face == SymbolFace::Wingdings && u.size() == 1 && u[0] == static_cast<char32_t>(c);
+            if (echoesCode) symbolCode = static_cast<uint8_t>(c);
+            else if (face == SymbolFace::None || !symbolPrivateUseCode(u, symbolCode)) return;
+            // A picture the face has no character for: no text rather than a private-use code.
+            std::u32string drawn;
+            symbolFaceText(face, symbolCode, drawn);
+            u = drawn;
+            return;
+        }
         u.clear();
+        if (face == SymbolFace::Wingdings) {
+            symbolFaceText(face, static_cast<uint8_t>(c), u);
+            return;
+        }
         const std::string& name = names[c];
+        if (face == SymbolFace::Symbol && symbolGreekName(name, u)) return;
         if (!name.empty() && glyphNameToUnicode(name, u, isDingbats)) return;
+        uint16_t symbolGlyph = 0;  // the code's glyph in a symbolic program's own cmap
         if (desc.trueType) {
             uint16_t g = 0;
             if (!name.empty()) g = desc.trueType->glyphByName(name);
-            if (!g && (symbolic || name.empty())) g = trueTypeGlyph(*desc.trueType, c);
+            if (!g && (symbolic || name.empty())) g = symbolGlyph = trueTypeGlyph(*desc.trueType, c);
             if (g && g < gidUni.size() && gidUni[g]) { u.assign(1, gidUni[g]); return; }
         }
         uint32_t id;
         if (!name.empty() && glyphNameToId(name, id) && id < gidUni.size() && gidUni[id]) { u.assign(1, gidUni[id]); return; }
-        if (!name.empty()) glyphNameHeuristic(name, u);
+        if (!name.empty() && glyphNameHeuristic(name, u)) return;
+        if (face == SymbolFace::Symbol) {
+            symbolFaceText(face, static_cast<uint8_t>(c), u);
+            return;
+        }
+        // A symbolic program that files the code in its cmap but names nothing, in a font with
+        // no ToUnicode: producers mark text fonts symbolic when they subset them, and viewers
+        // show such codes as the text of the code, as for a symbolic font with no program (see
+        // simpleFontNames). A ToUnicode, even one that maps nothing, leaves such codes without text.
+        if (symbolGlyph && name.empty() && !saysToUnicode) {
+            const char* winAnsi = encodingNames(BaseEncoding::WinAnsi)[c];
+            if (winAnsi) glyphNameToUnicode(winAnsi, u);
+        }
     };
     std::u32string u;
     for (int c = 0; c < 256; ++c) {
         u.clear();
         textOf(c, u);
         f->setUnicode(c, u);
+    }
+    if (codeNames && !toUnicode) {
+        // Bitmap fonts of TeX's converters name each glyph after its code ("a65", "j65"): the
+        // names carry nothing but the code, and TeX's text fonts keep ASCII letters, digits and
+        // most punctuation at their ASCII codes. Other codes stay without text.
+        file.warn("font " + baseFont + ": Type 3 glyph names are their codes, reading the codes as ASCII");
+        for (int c = kFirstAsciiText; c <= kLastAsciiText; ++c) {
+            f->unicode(c, u);
+            if (u.empty() && !names[c].empty()) f->setUnicode(c, std::u32string(1, static_cast<char32_t>(c)));
+        }
     }
 
     // 3. Widths, in text-space units.

@@ -143,6 +143,8 @@ def make_documents(work):
         "gs-std-fonts": (sources.std_fonts_ps(), check_lines, [t for _, t in sources.STD_LINES]),
         "gs-type3": (sources.type3_ps(), check_lines, sources.TYPE3_TEXT),
         "gs-pieces": (sources.pieces_ps(), check_lines, sources.pieces_expected()),
+        "gs-dvips-type3": (sources.dvips_type3_ps(), check_lines, sources.DVIPS_TEXT),
+        "gs-code-names-type3": (sources.dvips_type3_ps(code_names=True), check_lines, sources.DVIPS_TEXT),
     }
     for name, (ps, checker, expected) in ghostscript.items():
         ps_path = os.path.join(src, name + ".ps")
@@ -169,6 +171,7 @@ def make_documents(work):
     hand = {
         "hand-big5-no-tounicode": (sources.big5_pdf(), check_lines, sources.BIG5_LINES),
         "hand-tounicode": (sources.tounicode_pdf(), check_lines, sources.TOUNICODE_LINES),
+        "hand-bullets": (sources.bullets_pdf(), check_lines, sources.bullets_expected()),
     }
     for name, (data, checker, expected) in hand.items():
         pdf = os.path.join(out, name + ".pdf")

@@ -190,6 +190,33 @@ def type3_ps():
     return "\n".join(lines) + "\n"
 
 
+# A bitmap font as TeX's dvips writes one: glyphs built by code (BuildChar) and an Encoding of
+# .notdef only, so the converter can name each glyph after nothing but its code.
+DVIPS_TEXT = ["Section 2 Results", "The sample holds 48 cells"]
+
+
+def dvips_type3_ps(code_names=False):
+    """code_names: the Encoding names each glyph a<code>, as pdfTeX names bitmap glyphs; Ghostscript
+    then writes a ToUnicode of the ZapfDingbats characters of those names."""
+    lines = [
+        "%!PS",
+        "/IEn 256 array def 0 1 255 { IEn exch /.notdef put } for",
+    ] + (["32 1 126 { dup 3 string cvs (a) exch concatstrings cvn IEn 3 1 roll put } for"] if code_names else []) + [
+        "9 dict begin",
+        "/FontType 3 def /FontMatrix [1 0 0 1 0 0] def /FontBBox [0 0 1 1] def /Encoding IEn def",
+        "/BuildChar { exch pop 32 eq { 0.5 0 setcharwidth } "
+        "{ 0.6 0 0 0 0.5 0.7 setcachedevice 0 0 0.5 0.7 rectfill } ifelse } def",
+        "currentdict end /Fa exch definefont pop",
+        "/Fa findfont 18 scalefont setfont",
+    ]
+    y = 700
+    for t in DVIPS_TEXT:
+        lines.append("72 %d moveto %s show" % (y, _ps_string(t)))
+        y -= 40
+    lines.append("showpage")
+    return "\n".join(lines) + "\n"
+
+
 # Traditional Chinese shown through a predefined Big5 CMap, with a font that is neither
 # embedded nor given a ToUnicode map: only the CMap and the character collection give the text.
 BIG5_LINES = ["繁體中文文件測試", "沒有對應表的字型", "台北市政府公告事項"]
@@ -215,6 +242,62 @@ def big5_pdf():
     pdf.set(pages, "<< /Type /Pages /Count 1 /Kids [%d 0 R] >>" % page)
     root = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages)
     return pdf.bytes(root)
+
+
+# A list as a word processor writes it: bullets in Wingdings and Symbol, whose ToUnicode gives
+# U+F000 + code, and Big5 text whose ToUnicode gives the producer's private-use codes for the
+# ideographs; the bullets and the characters are the faces' and the collection's.
+BULLET_ITEMS = [("Wingdings", 0x6C, "\u25CF", "會議議程"), ("Symbol", 0xB7, "\u2022", "報告事項"),
+                ("Wingdings", 0xD8, "\u27A2", "討論事項"), ("Wingdings", 0xFC, "\u2713", "臨時動議")]
+
+
+def bullets_pdf():
+    pdf = minipdf.Pdf()
+    fonts = {}
+    for face in ("Wingdings", "Symbol"):
+        codes = sorted({c for f, c, _, _ in BULLET_ITEMS if f == face})
+        cmap = ("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                "/CMapName /Bullets def /CMapType 2 def\n1 begincodespacerange <00> <FF> endcodespacerange\n"
+                "%d beginbfchar\n%s\nendbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end\n"
+                % (len(codes), "\n".join("<%02X> <F0%02X>" % (c, c) for c in codes)))
+        tounicode = pdf.stream(cmap)
+        desc = pdf.add("<< /Type /FontDescriptor /FontName /%s /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 "
+                       "/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >>" % face)
+        fonts[face] = pdf.add("<< /Type /Font /Subtype /TrueType /BaseFont /%s /FirstChar 32 /LastChar 255 "
+                              "/Widths [%s] /FontDescriptor %d 0 R /ToUnicode %d 0 R >>"
+                              % (face, " ".join("800" for _ in range(224)), desc, tounicode))
+    ideographs = sorted({ch for _, _, _, t in BULLET_ITEMS for ch in t})
+    cmap = ("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+            "/CMapName /Private def /CMapType 2 def\n1 begincodespacerange <A140> <F9FE> endcodespacerange\n"
+            "%d beginbfchar\n%s\nendbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end\n"
+            % (len(ideographs), "\n".join("<%s> <%04X>" % (ch.encode("big5").hex().upper(), 0xE000 + i)
+                                          for i, ch in enumerate(ideographs))))
+    tounicode = pdf.stream(cmap)
+    desc = pdf.add("<< /Type /FontDescriptor /FontName /MingLiU /Flags 6 /FontBBox [0 -200 1000 800] "
+                   "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>")
+    cidfont = pdf.add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU "
+                      "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> "
+                      "/FontDescriptor %d 0 R /DW 1000 >>" % desc)
+    fonts["MingLiU"] = pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H "
+                               "/DescendantFonts [%d 0 R] /ToUnicode %d 0 R >>" % (cidfont, tounicode))
+    names = {face: "/F%d" % (i + 1) for i, face in enumerate(fonts)}
+    ops = ["BT", "72 700 Td", "28 TL"]
+    for face, code, _, text in BULLET_ITEMS:
+        ops.append("%s 14 Tf <%02X> Tj 20 0 Td %s 14 Tf <%s> Tj -20 -28 Td"
+                   % (names[face], code, names["MingLiU"], text.encode("big5").hex().upper()))
+    ops.append("ET")
+    content = pdf.stream("\n".join(ops))
+    pages = pdf.reserve()
+    resources = " ".join("%s %d 0 R" % (names[f], n) for f, n in fonts.items())
+    page = pdf.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 612 792] "
+                   "/Resources << /Font << %s >> >> /Contents %d 0 R >>" % (pages, resources, content))
+    pdf.set(pages, "<< /Type /Pages /Count 1 /Kids [%d 0 R] >>" % page)
+    root = pdf.add("<< /Type /Catalog /Pages %d 0 R >>" % pages)
+    return pdf.bytes(root)
+
+
+def bullets_expected():
+    return [bullet + " " + text for _, _, bullet, text in BULLET_ITEMS]
 
 
 # A simple font whose glyph names mean nothing: only its ToUnicode map gives the text, and one

@@ -182,6 +182,14 @@ const PredefinedCase kPredefinedCases[] = {
     {"KSCms-UHC-H", 0xB0A1, 2, U'\uAC00'},   // 가
     {"UniKS-UCS2-H", 0xAC00, 2, U'\uAC00'},
     {"UniKS-UTF16-H", 0xD55C, 2, U'\uD55C'}, // 한
+    // UTF-8 and UTF-32 CMaps find their CIDs through the UTF16 CMap of the same collection.
+    {"UniCNS-UTF8-H", 0xE4B8AD, 3, U'\u4E2D'},
+    {"UniCNS-UTF8-H", 0x41, 1, U'A'},
+    {"UniCNS-UTF8-H", 0xF0A88BA2, 4, U'\U000282E2'},
+    {"UniCNS-UTF32-H", 0x00004E2D, 4, U'\u4E2D'},
+    {"UniCNS-UTF32-V", 0x000282E2, 4, U'\U000282E2'},
+    {"UniJIS-UTF8-H", 0xE697A5, 3, U'\u65E5'},
+    {"UniGB-UTF32-H", 0x000056FD, 4, U'\u56FD'},
 };
 
 TEST(FontCMapPredefined, CodeToCidToUnicode) {
@@ -221,6 +229,46 @@ TEST(FontCMapPredefined, KnownCids) {
     EXPECT_TRUE(isUnicodeCMapName("UniCNS-UTF16-H"));
     EXPECT_TRUE(isUnicodeCMapName("UniJIS-UCS2-HW-V"));
     EXPECT_FALSE(isUnicodeCMapName("ETen-B5-H"));
+}
+
+// The character a code of a Unicode CMap spells, in each form; damaged spellings spell none.
+TEST(FontCMapPredefined, CodePointsOfUnicodeForms) {
+    struct Case {
+        CodeForm form;
+        uint32_t code;
+        int len;
+        char32_t expected;   // 0: none
+    };
+    const Case cases[] = {
+        {CodeForm::Utf16, 0x4E2D, 2, U'\u4E2D'},        {CodeForm::Utf16, 0xD840DC00, 4, U'\U00020000'},
+        {CodeForm::Utf16, 0xD840D840, 4, 0},             {CodeForm::Utf16, 0x00410042, 4, 0},
+        {CodeForm::Utf8, 0x7A, 1, U'z'},                 {CodeForm::Utf8, 0xC3A9, 2, U'\u00E9'},
+        {CodeForm::Utf8, 0xE4B8AD, 3, U'\u4E2D'},        {CodeForm::Utf8, 0xF09F9880, 4, U'\U0001F600'},
+        {CodeForm::Utf8, 0xE441AD, 3, 0},                {CodeForm::Utf8, 0xEDA080, 3, 0},   // not continuation; surrogate
+        {CodeForm::Utf8, 0xF7BFBFBF, 4, 0},              {CodeForm::Utf8, 0x41, 5, 0},       // past U+10FFFF; no such length
+        {CodeForm::Utf32, 0x0010FFFF, 4, U'\U0010FFFF'}, {CodeForm::Utf32, 0x00110000, 4, 0},
+        {CodeForm::Plain, 0x41, 1, 0},
+    };
+    for (const Case& c : cases) {
+        char32_t cp = 0;
+        EXPECT_EQ(codePoint(c.form, c.code, c.len, cp), c.expected != 0) << std::hex << c.code;
+        if (c.expected) EXPECT_EQ(cp, c.expected) << std::hex << c.code;
+    }
+    auto utf8 = predefinedCMap("UniCNS-UTF8-H");
+    ASSERT_TRUE(utf8);
+    EXPECT_EQ(utf8->codeForm(), CodeForm::Utf8);
+    EXPECT_EQ(utf8->ordering(), "CNS1");
+    EXPECT_EQ(predefinedCMap("UniCNS-UTF8-V")->wmode(), 1);
+    EXPECT_EQ(predefinedCMap("UniCNS-UTF16-H")->codeForm(), CodeForm::Utf16);
+    EXPECT_EQ(predefinedCMap("ETen-B5-H")->codeForm(), CodeForm::Plain);
+    EXPECT_EQ(predefinedCMap("UniNone-UTF8-H"), nullptr);
+    EXPECT_EQ(predefinedCMap("ETen-UTF8-H"), nullptr);
+    // Codes split by the UTF-8 lead byte.
+    const unsigned char text[] = {0x41, 0xE4, 0xB8, 0xAD, 0xF0, 0xA8, 0x8B, 0xA2};
+    uint32_t code = 0;
+    EXPECT_EQ(utf8->readCode(text, sizeof text, code), 1);
+    EXPECT_EQ(utf8->readCode(text + 1, sizeof text - 1, code), 3);
+    EXPECT_EQ(utf8->readCode(text + 4, sizeof text - 4, code), 4);
 }
 
 TEST(FontCMapPredefined, VerticalFormsOverrideThenFallBack) {

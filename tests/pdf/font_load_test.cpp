@@ -115,6 +115,18 @@ TEST(FontLoadUnicode, SourcesInOrder) {
           "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>"},
          // The collection's proportional space (CID 13648) is an en space in its Unicode table.
          "\xA4\x40\xA4\xA4 A", U"\u4E00\u4E2D\u2002A"},
+        {"a predefined Big5 CMap's collection, whatever the CIDFont claims (Identity)",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (Identity) /Supplement 0 >> >>"},
+         "\xA4\x40\xA4\xA4", U"\u4E00\u4E2D"},
+        {"a predefined Big5 CMap's collection, whatever the CIDFont claims (GB1)",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (GB1) /Supplement 2 >> >>"},
+         "\xA4\x40\xA4\xA4", U"\u4E00\u4E2D"},
+        {"CIDSystemInfo written with names",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /Identity-H /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry /Adobe /Ordering /CNS1 /Supplement 0 >> >>"},
+         std::string("\x02\x53\x02\x95", 4), U"\u4E00\u4E2D"},
         {"collection from the CMap when CIDSystemInfo is missing",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /GBK-EUC-H /DescendantFonts [2 0 R] >>",
           "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X >>"},
@@ -129,6 +141,14 @@ TEST(FontLoadUnicode, SourcesInOrder) {
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /UniCNS-UTF16-H /DescendantFonts [2 0 R] >>",
           "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 6 >> >>"},
          std::string("\x4E\x2D\xD8\x40\xDC\x00", 6), U"\u4E2D\U00020000"},
+        {"UTF-8 Unicode CMap: codes of one to four bytes spell the text",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /UniCNS-UTF8-H /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 6 >> >>"},
+         "A\xE4\xB8\xAD\xF0\xA8\x8B\xA2", U"A\u4E2D\U000282E2"},
+        {"UTF-32 Unicode CMap",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /UniCNS-UTF32-H /DescendantFonts [2 0 R] >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 6 >> >>"},
+         std::string("\x00\x00\x4E\x2D\x00\x02\x82\xE2", 8), U"\u4E2D\U000282E2"},
         {"embedded CMap using a predefined one",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding 3 0 R /DescendantFonts [2 0 R] >>",
           "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /X /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",
@@ -162,6 +182,52 @@ TEST(FontLoadUnicode, SourcesInOrder) {
          {"<< /Type /Font /Subtype /TrueType /BaseFont /#B2#D3#A9#FA#C5#E9 /Encoding /WinAnsiEncoding "
           "/FontDescriptor << /FontFile2 2 0 R >> >>", stream("", "x")},
          "\xA4", U"\u00A4"},
+        {"Big5 font whose ToUnicode gives private-use codes: the collection's characters, an end-user code kept",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",
+          stream("", "2 begincodespacerange <00> <80> <A140> <FEFE> endcodespacerange\n"
+                     "3 beginbfchar <A440> <E000> <41> <E001> <FA40> <E002> endbfchar")},
+         "\xA4\x40\x41\xFA\x40", U"\u4E00A\uE002"},
+        {"Big5 font with a partial ToUnicode: the collection for the codes it leaves out",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",
+          stream("", "1 begincodespacerange <A140> <FEFE> endcodespacerange 1 beginbfchar <A440> <4E00> endbfchar")},
+         "\xA4\x40\xA4\xA4", U"\u4E00\u4E2D"},
+        {"Big5 font whose ToUnicode maps to NUL: the collection's character",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU /CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> >>",
+          stream("", "1 begincodespacerange <A140> <FEFE> endcodespacerange 1 beginbfchar <A4A4> <0000> endbfchar")},
+         "\xA4\xA4", U"\u4E2D"},
+        {"Wingdings codes are pictures, not the letters of the codes; a picture without a character gives no text",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Wingdings-Regular /FontDescriptor << /Flags 4 >> >>"},
+         "l\xA7\xD8\xFC \x2C", U"\u25CF\u25AA\u27A2\u2713 \uFFFD"},
+        {"Wingdings with a ToUnicode of U+F000 + code",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Wingdings,Bold /ToUnicode 2 0 R >>",
+          stream("", "1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar <01> <F06C> <02> <F0FE> <03> <F02C> endbfchar")},
+         "\x01\x02\x03", U"\u25CF\u2611\uFFFD"},
+        {"Wingdings with a ToUnicode that maps codes to themselves",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Wingdings /ToUnicode /Identity-H >>"},
+         "l \xFC", U"\u25CF \u2713"},
+        {"Wingdings 2 is another face: its codes keep their names",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Wingdings2 >>"}, "l", U"l"},
+        {"Symbol with a ToUnicode of U+F000 + code",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /SymbolMT /ToUnicode 2 0 R /FontDescriptor << /Flags 4 >> >>",
+          stream("", "1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar <B7> <F0B7> <AE> <F0AE> endbfchar")},
+         "\xB7\xAE", U"\u2022\u2192"},
+        {"Symbol's Omega and mu are letters, not the symbols the glyph list names; Delta stays the increment",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>"}, "DWm", U"\u2206\u03A9\u03BC"},
+        {"Omega in another font is the Greek letter; mu in WinAnsi stays the micro sign",
+         {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /BaseEncoding /WinAnsiEncoding "
+          "/Differences [65 /Omega] >> >>"}, "A\xB5", U"\u03A9\u00B5"},
+        {"composite Symbol font (glyph ids as codes) with a ToUnicode of U+F000 + code",
+         {"<< /Type /Font /Subtype /Type0 /BaseFont /SymbolMT /Encoding /Identity-H /DescendantFonts [2 0 R] /ToUnicode 3 0 R >>",
+          "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /SymbolMT >>",
+          stream("", "1 begincodespacerange <0000> <FFFF> endcodespacerange 1 beginbfchar <0003> <F0B7> endbfchar")},
+         std::string("\x00\x03", 2), U"\u2022"},
+        {"private-use ToUnicode of a font that is no symbol face stays as it is",
+         {"<< /Type /Font /Subtype /TrueType /BaseFont /Icons /ToUnicode 2 0 R >>",
+          stream("", "1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> <F041> endbfchar")},
+         "A", U"\uF041"},
         {"unknown CMap name reads as Identity-H",
          {"<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /No-Such-H /DescendantFonts [2 0 R] /ToUnicode /Identity-H >>",
           "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X >>"},
@@ -323,6 +389,55 @@ TEST(FontLoadType3, MatrixProcsAndNames) {
     ASSERT_NE(font->type3(), nullptr);
     EXPECT_DOUBLE_EQ(font->type3()->matrix[0], 0.001);   // singular matrix replaced
     EXPECT_TRUE(font->type3()->charProcs.isNull());
+}
+
+// Type 3 fonts of TeX's converters name each glyph after its code; only a font named that way
+// throughout reads its codes as ASCII.
+TEST(FontLoadType3, GlyphNamesThatAreCodes) {
+    struct Case {
+        const char* name;
+        const char* differences;
+        std::u32string expected;   // of the string "Hel\x01"
+    };
+    const Case cases[] = {
+        {"a and the code", "1 /a1 72 /a72 101 /a101 108 /a108", U"Hel\uFFFD"},
+        {"j and the code", "1 /j1 72 /j72 101 /j101 108 /j108", U"Hel\uFFFD"},
+        {"the code alone", "1 /1 72 /72 101 /101 108 /108", U"Hel\uFFFD"},
+        {"numbers in order of use are not the codes", "1 /a0 72 /a1 101 /a2 108 /a3", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"one real name: the others mean nothing", "1 /a1 72 /H 101 /a101 108 /a108", U"H\uFFFD\uFFFD\uFFFD"},
+        {"too few names to be a pattern", "72 /a72 101 /a101", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"glyph ids", "1 /g7 72 /g1 101 /g2 108 /g3", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        auto chars = decodeWith({std::string("<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] "
+                                             "/FontBBox [0 0 1 1] /CharProcs << >> /Encoding << /Differences [") +
+                                 c.differences + "] >> >>"},
+                                "Hel\x01");
+        EXPECT_EQ(text(chars), c.expected) << c.name;
+    }
+}
+
+// A converter that looked such code names up as ZapfDingbats names wrote a ToUnicode of pictures:
+// ignored when it says exactly that and nothing else.
+TEST(FontLoadType3, DingbatToUnicodeOfCodeNames) {
+    struct Case {
+        const char* name;
+        const char* bfchar;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"dingbats of the names", "<48> <274D> <65> <2761> <6C> <2767>", U"Hel"},
+        {"one real character among them", "<48> <0048> <65> <2761> <6C> <2767>", U"H\u2761\u2767"},
+    };
+    for (const Case& c : cases) {
+        auto chars = decodeWith(
+            {"<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 1 1] /CharProcs << >> "
+             "/Encoding << /Differences [72 /a72 101 /a101 108 /a108] >> /ToUnicode 2 0 R >>",
+             stream("", std::string("1 begincodespacerange <00> <FF> endcodespacerange 3 beginbfchar ") + c.bfchar +
+                            " endbfchar")},
+            "Hel");
+        EXPECT_EQ(text(chars), c.expected) << c.name;
+    }
 }
 
 TEST(FontLoadBroken, FallbacksNeverFail) {

@@ -108,10 +108,10 @@ TEST(FontTrueTypeCmap, DamagedTablesStayInBounds) {
 }
 
 // A minimal sfnt with cmap (3,1) = format 4 and (3,0) = format 6 at F030, and post version 2.
-Bytes tinyTrueType() {
+Bytes tinyTrueType(const Bytes& unicodeSubtable = format4()) {
     Bytes cmap;
     u16(cmap, 0); u16(cmap, 2);
-    Bytes f4 = format4();
+    const Bytes& f4 = unicodeSubtable;
     Bytes f6;
     u16(f6, 6); u16(f6, 0); u16(f6, 0); u16(f6, 0xF030); u16(f6, 2); u16(f6, 4); u16(f6, 12);
     u16(cmap, 3); u16(cmap, 1); u32(cmap, 4 + 16);
@@ -409,6 +409,125 @@ INSTANTIATE_TEST_SUITE_P(
                       "/FontDescriptor << /Type /FontDescriptor /Flags 32 /FontFile 2 0 R >> >>",
                       "(AB)", true, "", {65, 66}, {"A", "box"}}),
     [](const ::testing::TestParamInfo<SelectionCase>& i) { return std::string(i.param.name); });
+
+// A symbolic TrueType program that files codes in its (3,0) cmap but names no glyph: the codes
+// read as their text only when the font has no ToUnicode at all.
+TEST(FontGlyphSelection, SymbolicCmapWithoutNamesGivesTheCodesText) {
+    struct Case {
+        const char* name;
+        const char* extraFontEntries;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"no ToUnicode", "", U"01"},
+        {"a ToUnicode that maps nothing", "/ToUnicode 3 0 R", U""},
+    };
+    for (const Case& c : cases) {
+        const std::string font = std::string("<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+T ") +
+                                 c.extraFontEntries +
+                                 " /FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>";
+        auto opened = Document::openMemory(pdftest::simpleDocument(
+            {{"BT /F1 10 Tf 10 50 Td (01) Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]",
+            {font, pdftest::stream("", tinyTrueType()),
+             pdftest::stream("", "begincmap 1 begincodespacerange <00> <FF> endcodespacerange endcmap")}));
+        ASSERT_TRUE(opened) << opened.detail;
+        std::u32string got;
+        for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+// An embedded TrueType CIDFont that names the CNS1 collection: its CIDs are the collection's only
+// where the program's own cmap agrees; numbered by glyph, the program's cmap gives the text.
+TEST(FontGlyphSelection, CollectionOfAnEmbeddedTrueTypeMustFitItsCmap) {
+    std::string gidMap(2 * 68, '\0');
+    // tinyTrueType's glyphs A B C a b at the CNS1 CIDs of those letters; CID 1 (space) draws glyph 12.
+    const std::pair<int, int> cidGid[] = {{34, 1}, {35, 2}, {36, 3}, {66, 10}, {67, 11}, {1, 12}};
+    for (const auto& e : cidGid) gidMap[2 * e.first + 1] = static_cast<char>(e.second);
+    struct Case {
+        const char* name;
+        const char* cidToGid;
+        const char* show;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"CIDs numbered by glyph", "/CIDToGIDMap /Identity", "<0001000A>", U"Aa"},
+        {"CIDs of the collection", "/CIDToGIDMap 3 0 R", "<00220001>", U"A "},
+    };
+    for (const Case& c : cases) {
+        const std::string font =
+            std::string("<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+T /Encoding /Identity-H /DescendantFonts [<< "
+                        "/Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+T ") + c.cidToGid +
+            " /CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> "
+            "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>";
+        auto opened = Document::openMemory(pdftest::simpleDocument(
+            {{std::string("BT /F1 10 Tf 10 50 Td ") + c.show + " Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>",
+            "[0 0 200 100]", {font, pdftest::stream("", tinyTrueType()), pdftest::stream("", gidMap)}));
+        ASSERT_TRUE(opened) << opened.detail;
+        std::u32string got;
+        for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+// A subset whose Unicode cmap files its glyphs at private-use code points: the post names say
+// what the glyphs are, for simple and composite fonts alike; a glyph without a name keeps the cmap's.
+TEST(FontGlyphSelection, PostNamesBeforePrivateUseCmapEntries) {
+    Bytes pua;  // format 6 from U+E000: glyphs 1 (A), 10 (a), 11 (uni4E00), 5 (no name)
+    u16(pua, 6); u16(pua, 0); u16(pua, 0); u16(pua, 0xE000); u16(pua, 4);
+    u16(pua, 1); u16(pua, 10); u16(pua, 11); u16(pua, 5);
+    struct Case {
+        const char* name;
+        const char* font;
+        const char* show;
+    };
+    const Case cases[] = {
+        {"simple font by glyph names", "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+T "
+         "/Encoding << /Differences [1 /g1 /g10 /g11 /g5] >> "
+         "/FontDescriptor << /Type /FontDescriptor /Flags 32 /FontFile2 2 0 R >> >>", "<01020304>"},
+        {"composite font by glyph ids", "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+T /Encoding /Identity-H "
+         "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+T "
+         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+         "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>", "<0001000A000B0005>"},
+    };
+    for (const Case& c : cases) {
+        auto opened = Document::openMemory(pdftest::simpleDocument(
+            {{std::string("BT /F1 10 Tf 10 50 Td ") + c.show + " Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>",
+            "[0 0 200 100]", {c.font, pdftest::stream("", tinyTrueType(pua))}));
+        ASSERT_TRUE(opened) << opened.detail;
+        std::u32string got;
+        for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
+        EXPECT_EQ(got, U"Aa\u4E00\uE003") << c.name;
+    }
+}
+
+// A Symbol or Wingdings CIDFont without ToUnicode: its glyphs are the face's characters at the
+// codes its (3,0) cmap files them under (tinyTrueType: F030 and F031 for glyphs 4 and 12).
+TEST(FontGlyphSelection, SymbolFaceCidFontThroughItsSymbolCmap) {
+    struct Case {
+        const char* baseFont;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"ABCDEF+SymbolMT", U"01"},
+        {"ABCDEF+Wingdings-Regular", U""},   // folders: no character
+        {"ABCDEF+Other", U""},
+    };
+    for (const Case& c : cases) {
+        const std::string font =
+            std::string("<< /Type /Font /Subtype /Type0 /BaseFont /") + c.baseFont +
+            " /Encoding /Identity-H /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X "
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+            "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>";
+        auto opened = Document::openMemory(pdftest::simpleDocument(
+            {{"BT /F1 10 Tf 10 50 Td <0004000C> Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]",
+            {font, pdftest::stream("", tinyTrueType())}));
+        ASSERT_TRUE(opened) << opened.detail;
+        std::u32string got;
+        for (const Glyph& g : opened.value->pageContent(0).glyphs) got += g.text;
+        EXPECT_EQ(got, c.expected) << c.baseFont;
+    }
+}
 
 // Fonts without a usable program draw in a similar font: no program in their shapes.
 TEST(FontGlyphSelection, NoProgramNoShape) {

@@ -20,7 +20,7 @@ import sys
 
 # The collections' folders under the cMap root are found by their ordering suffix.
 ORDERINGS = ["CNS1", "GB1", "Japan1", "Korea1"]
-# UTF-8 and UTF-32 encodings are not among the CMaps a document may name; leaving them out halves the data.
+# UTF-8 and UTF-32 CMaps are read through the UTF16 ones (predefined_cmaps.cpp); leaving them out halves the data.
 SKIP_RE = re.compile(r"-UTF8-|-UTF32-")
 ENCODING_RE = re.compile(r"(^|-)(H|V)$")
 
