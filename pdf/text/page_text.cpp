@@ -10,6 +10,7 @@
 #include "text/lines.h"
 #include "text/order.h"
 #include "text/serialize.h"
+#include "text/stacks.h"
 #include "text/words.h"
 
 namespace pdf::text {
@@ -34,6 +35,7 @@ std::u32string assembleText(const PageContent& page, TextTrace* trace) {
     std::vector<Glyph> local;
     std::vector<Glyph>& glyphs = kTrack ? trace->glyphs : local;
     glyphs = clean(page);
+    stackUprightGlyphs(glyphs);
     if constexpr (kTrack) {
         trace->chars.clear();
         traceOrigins(page, glyphs, trace->origins);
