@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/around_columns.h"
 #include "text/bidi.h"
 #include "text/blocks.h"
 #include "text/clean.h"
@@ -43,6 +44,7 @@ std::u32string assembleText(const PageContent& page, TextTrace* trace) {
     if (glyphs.empty()) return {};
     std::vector<Line> lines = buildLines(glyphs);
     std::vector<Row> rows = readingOrder(lines);
+    placeAroundColumns(rows, lines, glyphs);
     std::vector<uint32_t> blocks = assignBlocks(rows, lines);
 
     std::vector<TextLine> text;

@@ -52,7 +52,8 @@ bool continuesRun(const Glyph& a, const Glyph& b) {
 bool stacks(const Piece& a, const Piece& b) {
     const float s = std::max(a.size, b.size);
     const float gap = b.y0 - a.y1;
-    if (gap > kStackGapMax * s || gap < -kStackOverlapMax * s) return false;
+    const float most = a.vertical && b.upright ? kStackFootGapMax : kStackGapMax;
+    if (gap > most * s || gap < -kStackOverlapMax * s) return false;
     const float overlap = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
     return overlap >= kStackAlign * std::min(a.x1 - a.x0, b.x1 - b.x0);
 }

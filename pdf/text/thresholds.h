@@ -29,6 +29,11 @@ constexpr float kStackAscent = 0.88f;
 // larger size): columns set solid leave no gap, Latin turned in a column sits about 0.2 em off
 // its neighbours. Lines of horizontal CJK text, set at 1.3-1.8 em, leave 0.3 em or more.
 constexpr float kStackGapMax = 0.3f;
+// Digits set across a column of vertical glyphs may stand this far under the glyph before them
+// in content order: page numbers at the foot of a table of contents' columns. Upright runs
+// there have no other reading; the gap is bounded so a page number drawn under the last column
+// of a page stays apart from it.
+constexpr float kStackFootGapMax = 20.0f;
 // ... and may reach back over it by at most this: punctuation set in half a cell, kerning.
 constexpr float kStackOverlapMax = 0.2f;
 // Two pieces stand in one column when their extents across the column overlap by at least this
