@@ -61,8 +61,12 @@ void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, 
             continue;
         }
         Box box;
-        for (uint32_t i : r.lines) addLine(box, lines[i]);
-        const bool above = box.y1 <= columns.y0, right = box.x0 >= columns.x1 && box.y0 < columns.y1;
+        float baseline = -INFINITY;  // the row's lowest: its descenders may reach into the columns' top
+        for (uint32_t i : r.lines) {
+            addLine(box, lines[i]);
+            baseline = std::max(baseline, lines[i].t);
+        }
+        const bool above = baseline <= columns.y0, right = box.x0 >= columns.x1 && box.y0 < columns.y1;
         (above || right ? before : after).push_back(std::move(r));
     }
     rows.clear();

@@ -212,7 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AroundCase{"above, drawn last", false, 270, 80, "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
                       AroundCase{"below, drawn first", true, 270, 200, "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"},
                       AroundCase{"right, drawn last", false, 400, 130, "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
-                      AroundCase{"left, drawn first", true, 100, 130, "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"}),
+                      AroundCase{"left, drawn first", true, 100, 130, "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"},
+                      AroundCase{"baseline on the columns' top, drawn last", false, 270, 100,
+                                 "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
+                      AroundCase{"baseline inside the columns' top, drawn first", true, 200, 103,
+                                 "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"}),
     [](const ::testing::TestParamInfo<AroundCase>& info) { return "case" + std::to_string(info.index); });
 
 // Text turned clockwise that is not Chinese (a label along a margin) is no page of columns: the
