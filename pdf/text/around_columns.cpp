@@ -38,6 +38,7 @@ int keyOf(float dx, float dy) {
 void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, const std::vector<Glyph>& glyphs) {
     static const int across = keyOf(1, 0), down = keyOf(0, 1);
     Box columns;
+    uint32_t columnsSeq = UINT32_MAX;  // content order of the columns' first glyph
     size_t cjk = 0, visible = 0;
     bool anyAcross = false;
     for (const Row& r : rows)
@@ -46,6 +47,7 @@ void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, 
             anyAcross = anyAcross || l.dirKey == across;
             if (l.dirKey != down) continue;
             addLine(columns, l);
+            columnsSeq = std::min(columnsSeq, l.firstSeq);
             for (uint32_t g : l.glyphs) {
                 if (glyphs[g].text.empty() || glyphs[g].explicitSpace) continue;
                 ++visible;
@@ -66,7 +68,12 @@ void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, 
             addLine(box, lines[i]);
             baseline = std::max(baseline, lines[i].t);
         }
-        const bool above = baseline <= columns.y0, right = box.x0 >= columns.x1 && box.y0 < columns.y1;
+        uint32_t seq = UINT32_MAX;
+        for (uint32_t i : r.lines) seq = std::min(seq, lines[i].firstSeq);
+        // Over the columns and drawn after them: as likely a caption of the columns as their heading.
+        const bool over = box.x0 < columns.x1 && box.x1 > columns.x0;
+        const bool above = baseline <= columns.y0 && (!over || seq < columnsSeq);
+        const bool right = box.x0 >= columns.x1 && box.y0 < columns.y1;
         (above || right ? before : after).push_back(std::move(r));
     }
     rows.clear();

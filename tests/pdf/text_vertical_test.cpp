@@ -183,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextVerticalFoot,
 
 struct AroundCase {
     const char* name;
+    const char* line;
     bool horizontalFirst;  // in content order
     float x, y;            // where the horizontal line starts
     const char* want;
@@ -190,33 +191,37 @@ struct AroundCase {
 
 class TextVerticalAround : public ::testing::TestWithParam<AroundCase> {};
 
-// A horizontal line on a page of vertical columns (x 260-310, y 100-160) reads by its place:
-// above or right of the columns before them, below or left after them, whichever is drawn first.
+// A horizontal line on a page of vertical columns (x 262-306, y 100-160) reads by its place:
+// above them and off to their side, or right of them, before them; below or left after them,
+// whichever is drawn first. A line right over the columns keeps the side of its content order.
 TEST_P(TextVerticalAround, HorizontalLineByItsPlace) {
     const AroundCase& c = GetParam();
     PageBuilder b;
     Style st;
     st.size = kSize;
     st.adv = 1;
-    if (c.horizontalFirst) b.text("標題", c.x, c.y, st);
+    if (c.horizontalFirst) b.text(c.line, c.x, c.y, st);
     vertical(b, "春眠不覺曉", 300, 100);
     vertical(b, "處處聞啼鳥", 284, 100);
     vertical(b, "夜來風雨聲", 268, 100);
-    if (!c.horizontalFirst) b.text("標題", c.x, c.y, st);
+    if (!c.horizontalFirst) b.text(c.line, c.x, c.y, st);
     EXPECT_EQ(page(b), c.want) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextVerticalAround,
-    ::testing::Values(AroundCase{"above, drawn first", true, 270, 80, "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
-                      AroundCase{"above, drawn last", false, 270, 80, "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
-                      AroundCase{"below, drawn first", true, 270, 200, "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"},
-                      AroundCase{"right, drawn last", false, 400, 130, "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
-                      AroundCase{"left, drawn first", true, 100, 130, "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"},
-                      AroundCase{"baseline on the columns' top, drawn last", false, 270, 100,
-                                 "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
-                      AroundCase{"baseline inside the columns' top, drawn first", true, 200, 103,
-                                 "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"}),
+    ::testing::Values(
+        AroundCase{"above, off to the side, drawn first", "標題", true, 100, 80, "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
+        AroundCase{"above, off to the side, drawn last", "標題", false, 100, 80, "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
+        AroundCase{"over them, drawn first", "標題文字", true, 262, 80, "標題文字||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
+        AroundCase{"over them, drawn last", "標題文字", false, 262, 80, "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題文字|"},
+        AroundCase{"below, drawn first", "標題", true, 270, 200, "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"},
+        AroundCase{"right, drawn last", "標題", false, 400, 130, "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
+        AroundCase{"left, drawn first", "標題", true, 100, 130, "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"},
+        AroundCase{"baseline on the columns' top, drawn last", "標題", false, 200, 100,
+                   "標題||春眠不覺曉|處處聞啼鳥|夜來風雨聲|"},
+        AroundCase{"baseline inside the columns' top, drawn first", "標題", true, 200, 103,
+                   "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"}),
     [](const ::testing::TestParamInfo<AroundCase>& info) { return "case" + std::to_string(info.index); });
 
 // Text turned clockwise that is not Chinese (a label along a margin) is no page of columns: the
