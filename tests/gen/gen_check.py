@@ -143,6 +143,8 @@ def make_documents(work):
                    timeout=REPORTLAB_TIMEOUT)
     docs["rl-cjk-table"] = (os.path.join(out, "rl-cjk-table.pdf"), check_lines, table_sources.rl_table_lines())
     docs["rl-cjk-columns"] = (os.path.join(out, "rl-cjk-columns.pdf"), check_cjk, table_sources.RL_COLUMNS)
+    # Vertical columns in a CID font's vertical encoding between a title and a date drawn across.
+    docs["rl-vertical"] = (os.path.join(out, "rl-vertical.pdf"), check_lines, vertical_sources.rl_lines())
 
     ghostscript = {
         "gs-std-fonts": (sources.std_fonts_ps(), check_lines, [t for _, t in sources.STD_LINES]),

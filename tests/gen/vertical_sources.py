@@ -191,3 +191,14 @@ def vertical_fodt():
         '</office:master-styles>' % LO_FOLIO)
     body = "".join('<text:p text:style-name="J">%s</text:p>\n' % escape(p) for p in LO_PARAS)
     return head + body + sources.FODT_TAIL
+
+
+# A certificate from ReportLab: a horizontal title, vertical columns in the CID font's vertical
+# encoding, the date across the foot; drawn title, columns, date.
+RL_TITLE = "獎狀"
+RL_COLUMNS = ["本校三年二班學生王小明，", "參加全國語文競賽，", "榮獲國語演說第一名！", "特頒此狀，以資鼓勵。"]
+RL_DATE = "中華民國一一三年五月二十日"
+
+
+def rl_lines():
+    return [RL_TITLE] + RL_COLUMNS + [RL_DATE]
