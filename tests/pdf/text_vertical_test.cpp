@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "text/layout.h"
 #include "text/page_text.h"
 #include "text/thresholds.h"
 #include "text_fixture.h"
@@ -223,6 +224,16 @@ INSTANTIATE_TEST_SUITE_P(
         AroundCase{"baseline inside the columns' top, drawn first", "標題", true, 200, 103,
                    "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"}),
     [](const ::testing::TestParamInfo<AroundCase>& info) { return "case" + std::to_string(info.index); });
+
+// The layout mode reads the same columns: digits across a column stay in it.
+TEST(TextVertical, LayoutModeKeepsDigitsInTheirColumn) {
+    PageBuilder b;
+    float y = vertical(b, "那年我", 300, 100);
+    y = across(b, "12", 300, y);
+    vertical(b, "歲。", 300, y);
+    vertical(b, "春眠不覺曉", 284, 100);
+    EXPECT_EQ(shown(layoutText(b.page)), "那年我12歲。|春眠不覺曉|");
+}
 
 // Text turned clockwise that is not Chinese (a label along a margin) is no page of columns: the
 // directions keep their content order.
