@@ -5,6 +5,7 @@
 
 #include "text/frame.h"
 #include "text/script.h"
+#include "text/thresholds.h"
 
 namespace pdf::text {
 namespace {
@@ -37,48 +38,78 @@ int keyOf(float dx, float dy) {
 
 void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, const std::vector<Glyph>& glyphs) {
     static const int across = keyOf(1, 0), down = keyOf(0, 1);
+    // Sections: runs of columns of one reading-order column (a tier of a page, a block of it).
+    struct Section {
+        size_t first = 0;  // its first row
+        Box box;
+        uint32_t seq = UINT32_MAX;  // content order of its first glyph
+    };
+    std::vector<Section> sections;
+    std::vector<int> keys(rows.size());  // rows are moved out below: their direction is kept here
     Box columns;
-    uint32_t columnsSeq = UINT32_MAX;  // content order of the columns' first glyph
     size_t cjk = 0, visible = 0;
     bool anyAcross = false;
-    for (const Row& r : rows)
-        for (uint32_t i : r.lines) {
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int key = keys[k] = lines[rows[k].lines.front()].dirKey;
+        anyAcross = anyAcross || key == across;
+        if (key != down) continue;
+        if (sections.empty() || k == 0 || keys[k - 1] != down || rows[k - 1].column != rows[k].column)
+            sections.push_back(Section{k, {}, UINT32_MAX});
+        Section& sec = sections.back();
+        for (uint32_t i : rows[k].lines) {
             const Line& l = lines[i];
-            anyAcross = anyAcross || l.dirKey == across;
-            if (l.dirKey != down) continue;
             addLine(columns, l);
-            columnsSeq = std::min(columnsSeq, l.firstSeq);
+            addLine(sec.box, l);
+            sec.seq = std::min(sec.seq, l.firstSeq);
             for (uint32_t g : l.glyphs) {
                 if (glyphs[g].text.empty() || glyphs[g].explicitSpace) continue;
                 ++visible;
                 if (isCjk(glyphs[g].text.front())) ++cjk;
             }
         }
+    }
     if (!anyAcross || 2 * cjk <= visible) return;
+    if (sections.size() > static_cast<size_t>(kAroundMaxSections)) {
+        Section whole{sections.front().first, columns, UINT32_MAX};
+        for (const Section& sec : sections) whole.seq = std::min(whole.seq, sec.seq);
+        sections.assign(1, whole);
+    }
 
-    std::vector<Row> before, rest, after;
-    for (Row& r : rows) {
-        if (lines[r.lines.front()].dirKey != across) {
-            rest.push_back(std::move(r));
-            continue;
-        }
+    // Per section, the horizontal rows read just before it; then those read after everything.
+    std::vector<std::vector<size_t>> ahead(sections.size());
+    std::vector<size_t> last;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (keys[k] != across) continue;
         Box box;
-        float baseline = -INFINITY;  // the row's lowest: its descenders may reach into the columns' top
-        for (uint32_t i : r.lines) {
+        float baseline = -INFINITY;  // the row's lowest: its descenders may reach into a section's top
+        uint32_t seq = UINT32_MAX;
+        for (uint32_t i : rows[k].lines) {
             addLine(box, lines[i]);
             baseline = std::max(baseline, lines[i].t);
+            seq = std::min(seq, lines[i].firstSeq);
         }
-        uint32_t seq = UINT32_MAX;
-        for (uint32_t i : r.lines) seq = std::min(seq, lines[i].firstSeq);
-        // Over the columns and drawn after them: as likely a caption of the columns as their heading.
-        const bool over = box.x0 < columns.x1 && box.x1 > columns.x0;
-        const bool above = baseline <= columns.y0 && (!over || seq < columnsSeq);
-        const bool right = box.x0 >= columns.x1 && box.y0 < columns.y1;
-        (above || right ? before : after).push_back(std::move(r));
+        size_t place = sections.size();
+        if (box.x0 >= columns.x1 && box.y0 < columns.y1) place = 0;  // right of the columns: read first
+        for (size_t s = 0; place == sections.size() && s < sections.size(); ++s) {
+            const Box& sec = sections[s].box;
+            if (sec.y0 < baseline) continue;
+            // Right over the section and drawn after it: as likely its caption or labels as its heading.
+            const bool over = box.x0 < sec.x1 && box.x1 > sec.x0;
+            if (!over || seq < sections[s].seq) place = s;
+            break;
+        }
+        (place < sections.size() ? ahead[place] : last).push_back(k);
     }
-    rows.clear();
-    for (auto* part : {&before, &rest, &after})
-        for (Row& r : *part) rows.push_back(std::move(r));
+    std::vector<Row> out;
+    out.reserve(rows.size());
+    size_t next = 0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        for (; next < sections.size() && sections[next].first == k; ++next)
+            for (size_t h : ahead[next]) out.push_back(std::move(rows[h]));
+        if (keys[k] != across) out.push_back(std::move(rows[k]));
+    }
+    for (size_t k : last) out.push_back(std::move(rows[k]));
+    rows.swap(out);
 }
 
 }  // namespace pdf::text

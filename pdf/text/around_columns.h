@@ -2,11 +2,14 @@
 // place. Directions are read one after the other in content order of their first glyph, so a
 // title drawn after the columns, or a page number drawn with a title before them, lands on the
 // wrong side. Where the page's text that flows down is mostly CJK (vertical writing, not a
-// turned label), a horizontal row comes before all of it when its baseline lies above that
-// text's box (its descenders may reach in) and it stands off to the side of the columns or was
-// drawn before them (a line right over the columns drawn after them is as often their caption
-// or labels as their heading), or when it stands beside the box on its right, where columns are
-// read from; every other horizontal row comes after. Rows keep their order within each side.
+// turned label), its columns fall into sections (rows of one reading-order column: tiers and
+// blocks of the page, at most kAroundMaxSections). A horizontal row is read just before the
+// first section, in reading order, whose top lies under its baseline (its descenders may reach
+// in) - a heading between two tiers goes with the lower one - unless it stands right over that
+// section and was drawn after it (as often its caption or labels as its heading: such a row, and
+// every row under all sections or left of them, comes after everything). A row beside the
+// columns on their right, where they are read from, comes first. Rows keep their order within
+// each place.
 #pragma once
 #include <vector>
 

@@ -49,6 +49,10 @@ constexpr float kStackPieceMaxWidth = 1.6f;
 // Glyphs of one upright run: baselines within this, each starting within kWordGap of the end of
 // the one before (or reaching back by at most this).
 constexpr float kStackRunSlack = 0.1f;
+// Sections of vertical columns (tiers, blocks) that horizontal lines are placed among
+// (around_columns.h), at most this many (a count); a page with more is one section. Bounds the
+// work on hostile pages: each horizontal line looks through the sections once.
+constexpr int kAroundMaxSections = 256;
 
 // --- lines ---------------------------------------------------------------------------------
 // Baselines closer than this (of the larger size) are one line. Rise is already removed, so

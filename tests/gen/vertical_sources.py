@@ -163,6 +163,32 @@ def notice_lines():
     return NOTICE_BLOCK + NOTICE_COLUMNS + [NOTICE_FOLIO, TIERS_TITLE] + TIERS_UPPER + TIERS_LOWER + TIERS_NOTE
 
 
+# A school handout: a title, then two sections of columns, each under a horizontal heading drawn
+# just before its columns; the page number last.
+HANDOUT_TITLE = "國語科講義"
+HANDOUT_SECTIONS = [("一、閱讀測驗", ["閱讀下面的短文，回答問題：作者為什麼喜歡春天？", "春天來了，花都開了，小鳥在樹上唱歌。"]),
+                    ("二、造句練習", ["請用「因為……所以……」造句，寫在下面的空格裡。", "請用「雖然……但是……」造句，至少寫兩句。"])]
+HANDOUT_FOLIO = "1"
+
+
+def handout_pdf():
+    ops = _across(200, 800, 18, HANDOUT_TITLE)
+    top = 750
+    for heading, columns in HANDOUT_SECTIONS:
+        ops += _across(200, top, 16, heading)
+        ops += _columns([[("v", c)] for c in columns], 520, top - 30, 24)
+        top -= 360
+    ops += _across(290, 40, 10, HANDOUT_FOLIO, "L")
+    return _document([ops])
+
+
+def handout_lines():
+    out = [HANDOUT_TITLE]
+    for heading, columns in HANDOUT_SECTIONS:
+        out += [heading] + columns
+    return out + [HANDOUT_FOLIO]
+
+
 # LibreOffice in vertical writing draws each glyph with a horizontal font, one under the other,
 # and turns Latin and digits in the column; the page number stands in the footer, a column on the
 # left.

@@ -225,6 +225,43 @@ INSTANTIATE_TEST_SUITE_P(
                    "春眠不覺曉|處處聞啼鳥|夜來風雨聲||標題|"}),
     [](const ::testing::TestParamInfo<AroundCase>& info) { return "case" + std::to_string(info.index); });
 
+// Two tiers of columns with a horizontal heading between them, over a tier or off to its side:
+// the heading goes with the tier under it, whichever way the content draws them.
+struct TierCase {
+    const char* name;
+    float x;          // where the heading starts
+    bool drawnFirst;  // the heading before all columns in content order
+    const char* want;
+};
+
+class TextVerticalTiers : public ::testing::TestWithParam<TierCase> {};
+
+TEST_P(TextVerticalTiers, HeadingBetweenTiers) {
+    const TierCase& c = GetParam();
+    PageBuilder b;
+    Style st;
+    st.size = kSize;
+    st.adv = 1;
+    // Tiers a dozen characters long: shorter pieces are read with their row (kColumnMinWidth).
+    if (c.drawnFirst) b.text("第二部分", c.x, 270, st);
+    vertical(b, "春眠不覺曉處處聞啼鳥一二", 300, 100);
+    vertical(b, "夜來風雨聲花落知多少三四", 284, 100);
+    if (!c.drawnFirst) b.text("第二部分", c.x, 270, st);
+    vertical(b, "白日依山盡黃河入海流五六", 300, 290);
+    vertical(b, "欲窮千里目更上一層樓七八", 284, 290);
+    EXPECT_EQ(page(b), c.want) << c.name;
+}
+
+constexpr const char* kTiers = "春眠不覺曉處處聞啼鳥一二|夜來風雨聲花落知多少三四||第二部分||白日依山盡黃河入海流五六|欲窮千里目更上一層樓七八|";
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextVerticalTiers,
+                         ::testing::Values(TierCase{"off to the side, drawn first", 100, true, kTiers},
+                                           TierCase{"over the tier, drawn between", 270, false, kTiers},
+                                           TierCase{"over the tier, drawn first", 270, true, kTiers}),
+                         [](const ::testing::TestParamInfo<TierCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
 // The layout mode reads the same columns: digits across a column stay in it.
 TEST(TextVertical, LayoutModeKeepsDigitsInTheirColumn) {
     PageBuilder b;
