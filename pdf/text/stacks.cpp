@@ -154,6 +154,10 @@ private:
             g.dirX = 0;
             g.dirY = 1;
             g.vertical = vertical;
+            if (!vertical) {  // the em box, where the text map draws the glyph
+                g.ascent = kStackAscent;
+                g.descent = kStackAscent - 1;
+            }
             g.spacing = 0;  // character spacing ran across the column, not down it
         }
     }
