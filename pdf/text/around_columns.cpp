@@ -34,6 +34,48 @@ int keyOf(float dx, float dy) {
     return frameOf(g).key;
 }
 
+// A page mostly of horizontal text with a few vertical pieces (labels of a form stacked down the
+// cells): each piece is read just before the first horizontal row whose baseline lies under its
+// top, pieces of one line (labels one above the other) apart.
+void placeAmongRows(std::vector<Row>& rows, const std::vector<Line>& lines, const std::vector<int>& keys) {
+    static const int across = keyOf(1, 0), down = keyOf(0, 1);
+    std::vector<size_t> acrossRows;
+    std::vector<float> baselines;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (keys[k] != across) continue;
+        float baseline = -INFINITY;
+        for (uint32_t i : rows[k].lines) baseline = std::max(baseline, lines[i].t);
+        acrossRows.push_back(k);
+        baselines.push_back(baseline);
+    }
+    size_t pieces = 0;
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (keys[k] == down) pieces += rows[k].lines.size();
+    if (pieces > static_cast<size_t>(kAroundMaxSections)) return;  // no form labels: leave the order as it is
+    std::vector<std::vector<Row>> ahead(rows.size());
+    std::vector<Row> last;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        if (keys[k] != down) continue;
+        for (uint32_t i : rows[k].lines) {
+            Box box;
+            addLine(box, lines[i]);
+            size_t place = rows.size();
+            for (size_t a = 0; a < acrossRows.size() && place == rows.size(); ++a)
+                if (baselines[a] > box.y0) place = acrossRows[a];
+            Row piece{{i}, rows[k].column, {}};
+            (place < rows.size() ? ahead[place] : last).push_back(std::move(piece));
+        }
+    }
+    std::vector<Row> out;
+    out.reserve(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        for (Row& r : ahead[k]) out.push_back(std::move(r));
+        if (keys[k] != down) out.push_back(std::move(rows[k]));
+    }
+    for (Row& r : last) out.push_back(std::move(r));
+    rows.swap(out);
+}
+
 }  // namespace
 
 void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, const std::vector<Glyph>& glyphs) {
@@ -47,11 +89,13 @@ void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, 
     std::vector<Section> sections;
     std::vector<int> keys(rows.size());  // rows are moved out below: their direction is kept here
     Box columns;
-    size_t cjk = 0, visible = 0;
+    size_t cjk = 0, visible = 0, acrossGlyphs = 0;
     bool anyAcross = false;
     for (size_t k = 0; k < rows.size(); ++k) {
         const int key = keys[k] = lines[rows[k].lines.front()].dirKey;
         anyAcross = anyAcross || key == across;
+        if (key == across)
+            for (uint32_t i : rows[k].lines) acrossGlyphs += lines[i].glyphs.size();
         if (key != down) continue;
         if (sections.empty() || k == 0 || keys[k - 1] != down || rows[k - 1].column != rows[k].column)
             sections.push_back(Section{k, {}, UINT32_MAX});
@@ -69,6 +113,7 @@ void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, 
         }
     }
     if (!anyAcross || 2 * cjk <= visible) return;
+    if (acrossGlyphs > visible) return placeAmongRows(rows, lines, keys);
     if (sections.size() > static_cast<size_t>(kAroundMaxSections)) {
         Section whole{sections.front().first, columns, UINT32_MAX};
         for (const Section& sec : sections) whole.seq = std::min(whole.seq, sec.seq);

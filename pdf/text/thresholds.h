@@ -50,8 +50,9 @@ constexpr float kStackPieceMaxWidth = 1.6f;
 // the one before (or reaching back by at most this).
 constexpr float kStackRunSlack = 0.1f;
 // Sections of vertical columns (tiers, blocks) that horizontal lines are placed among
-// (around_columns.h), at most this many (a count); a page with more is one section. Bounds the
-// work on hostile pages: each horizontal line looks through the sections once.
+// (around_columns.h), at most this many (a count); a page with more is one section. On a page
+// mostly horizontal, at most this many vertical pieces are placed among its rows; with more the
+// order stays as it is. Bounds the work on hostile pages: each line looks through the others once.
 constexpr int kAroundMaxSections = 256;
 
 // --- lines ---------------------------------------------------------------------------------

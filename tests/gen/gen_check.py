@@ -182,6 +182,7 @@ def make_documents(work):
         "hand-vertical-toc": (vertical_sources.toc_pdf(), check_lines, vertical_sources.toc_lines()),
         "hand-vertical-notice": (vertical_sources.notice_pdf(), check_lines, vertical_sources.notice_lines()),
         "hand-vertical-handout": (vertical_sources.handout_pdf(), check_lines, vertical_sources.handout_lines()),
+        "hand-vertical-form": (vertical_sources.form_pdf(), check_lines, vertical_sources.form_lines()),
     }
     for name, (data, checker, expected) in hand.items():
         pdf = os.path.join(out, name + ".pdf")

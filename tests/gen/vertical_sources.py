@@ -189,6 +189,32 @@ def handout_lines():
     return out + [HANDOUT_FOLIO]
 
 
+# A form mostly of horizontal text whose cell labels are stacked one character under the other in
+# the horizontal font, left of their cells.
+FORM_TITLE = "入學申請表"
+FORM_ROWS = [("申請人", ["姓名：王小明", "生日：民國一百年一月一日"]), ("監護人", ["姓名：王大明", "電話：零二一二三四五六七八"]),
+             ("聯絡處", ["地址：臺北市中正區重慶南路一段"])]
+
+
+def form_pdf():
+    ops = _across(200, 800, 18, FORM_TITLE)
+    y = 750
+    for label, cell in FORM_ROWS:
+        for k, ch in enumerate(label):
+            ops += _across(80, y - SIZE * (k + 1) + 0.12 * SIZE, SIZE, ch)
+        for k, line in enumerate(cell):
+            ops += _across(120, y - 20 - 22 * k, 12, line)
+        y -= 70
+    return _document([ops])
+
+
+def form_lines():
+    out = [FORM_TITLE]
+    for label, cell in FORM_ROWS:
+        out += [label] + cell
+    return out
+
+
 # LibreOffice in vertical writing draws each glyph with a horizontal font, one under the other,
 # and turns Latin and digits in the column; the page number stands in the footer, a column on the
 # left.

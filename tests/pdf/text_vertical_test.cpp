@@ -262,6 +262,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextVerticalTiers,
                              return "case" + std::to_string(info.index);
                          });
 
+// A form mostly of horizontal text whose labels are stacked down their cells: each label is read
+// before the cell beside it, the labels of one line apart.
+TEST(TextVertical, StackedFormLabelsReadBeforeTheirCells) {
+    PageBuilder b;
+    Style st;
+    st.size = kSize;
+    st.adv = 1;
+    b.text("入學申請表", 100, 40, st);
+    upright(b, U"申請人", 60, 80);
+    b.text("姓名：王小明", 90, 100, st);
+    b.text("生日：民國一百年一月一日", 90, 120, st);
+    upright(b, U"監護人", 60, 140);
+    b.text("姓名：王大明", 90, 160, st);
+    b.text("電話：零二一二三四五六七八", 90, 180, st);
+    EXPECT_EQ(page(b),
+              "入學申請表||申請人||姓名：王小明|生日：民國一百年一月一日||監護人||姓名：王大明|電話：零二一二三四五六七八|");
+}
+
 // The layout mode reads the same columns: digits across a column stay in it.
 TEST(TextVertical, LayoutModeKeepsDigitsInTheirColumn) {
     PageBuilder b;
