@@ -92,10 +92,11 @@ void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, 
     size_t cjk = 0, visible = 0, acrossGlyphs = 0;
     bool anyAcross = false;
     for (size_t k = 0; k < rows.size(); ++k) {
-        const int key = keys[k] = lines[rows[k].lines.front()].dirKey;
+        const int key = keys[k] = rows[k].lines.empty() ? -1 : lines[rows[k].lines.front()].dirKey;
         anyAcross = anyAcross || key == across;
         if (key == across)
-            for (uint32_t i : rows[k].lines) acrossGlyphs += lines[i].glyphs.size();
+            for (uint32_t i : rows[k].lines)
+                for (uint32_t g : lines[i].glyphs) acrossGlyphs += !glyphs[g].text.empty() && !glyphs[g].explicitSpace;
         if (key != down) continue;
         if (sections.empty() || k == 0 || keys[k - 1] != down || rows[k - 1].column != rows[k].column)
             sections.push_back(Section{k, {}, UINT32_MAX});

@@ -123,6 +123,25 @@ TEST(TextVertical, TurnedLatinInUprightColumnStaysInIt) {
     EXPECT_EQ(page(b), "我讀ABC小學|春眠不覺曉|");
 }
 
+// Columns of a horizontal font turned clockwise (baseline down the column, near its left edge),
+// with digits set upright across them.
+TEST(TextVertical, DigitsAcrossATurnedFontColumn) {
+    PageBuilder b;
+    Style turned;
+    turned.size = kSize;
+    turned.adv = 1;
+    turned.dirX = 0;
+    turned.dirY = 1;
+    const float left = 294, base = left + (1 - kStackAscent) * kSize;
+    float y = b.text("民國", base, 100, turned);
+    y = across(b, "85", 300, y);
+    y = b.text("年", base, y, turned);
+    y = across(b, "3", 300, y);
+    b.text("月開學。", base, y, turned);
+    b.text("第二行。", base - 16, 100, turned);
+    EXPECT_EQ(page(b), "民國85年3月開學。|第二行。|");
+}
+
 struct AcrossCase {
     const char* name;
     const char* digits;
