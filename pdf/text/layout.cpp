@@ -10,6 +10,7 @@
 #include "text/lines.h"
 #include "text/normalize.h"
 #include "text/serialize.h"
+#include "text/stacks.h"
 #include "text/thresholds.h"
 #include "text/words.h"
 
@@ -129,6 +130,7 @@ void layoutDirection(std::vector<Glyph>& glyphs, const std::vector<Line>& lines,
 
 std::u32string layoutText(const PageContent& page) {
     std::vector<Glyph> glyphs = clean(page);
+    stackUprightGlyphs(glyphs);  // digits across a column stay in it
     if (glyphs.empty()) return {};
     const std::vector<Line> lines = buildLines(glyphs);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/around_columns.h"
 #include "text/bidi.h"
 #include "text/blocks.h"
 #include "text/clean.h"
@@ -10,6 +11,7 @@
 #include "text/lines.h"
 #include "text/order.h"
 #include "text/serialize.h"
+#include "text/stacks.h"
 #include "text/words.h"
 
 namespace pdf::text {
@@ -34,6 +36,7 @@ std::u32string assembleText(const PageContent& page, TextTrace* trace) {
     std::vector<Glyph> local;
     std::vector<Glyph>& glyphs = kTrack ? trace->glyphs : local;
     glyphs = clean(page);
+    stackUprightGlyphs(glyphs);
     if constexpr (kTrack) {
         trace->chars.clear();
         traceOrigins(page, glyphs, trace->origins);
@@ -41,6 +44,7 @@ std::u32string assembleText(const PageContent& page, TextTrace* trace) {
     if (glyphs.empty()) return {};
     std::vector<Line> lines = buildLines(glyphs);
     std::vector<Row> rows = readingOrder(lines);
+    placeAroundColumns(rows, lines, glyphs);
     std::vector<uint32_t> blocks = assignBlocks(rows, lines);
 
     std::vector<TextLine> text;

@@ -21,6 +21,40 @@ constexpr float kDuplicateSizeSteps = 8.0f;
 // slant does not join horizontal text.
 constexpr float kDirectionStepDegrees = 2.0f;
 
+// --- upright glyphs in vertical columns (stacks.h) ----------------------------------------------
+// Top of an upright CJK glyph's em box above its baseline: CJK fonts draw ideographs in an em box
+// 0.88 above and 0.12 below the baseline, and vertical writing puts the glyph's origin at its top.
+constexpr float kStackAscent = 0.88f;
+// Along a column, the next piece starts at most this far under the end of the one before (of the
+// larger size): columns set solid leave no gap, Latin turned in a column sits about 0.2 em off
+// its neighbours. Lines of horizontal CJK text, set at 1.3-1.8 em, leave 0.3 em or more.
+constexpr float kStackGapMax = 0.3f;
+// Digits set across a column of vertical glyphs may stand this far under the glyph before them
+// in content order: page numbers at the foot of a table of contents' columns. Upright runs
+// there have no other reading; the gap is bounded so a page number drawn under the last column
+// of a page stays apart from it.
+constexpr float kStackFootGapMax = 20.0f;
+// ... and may reach back over it by at most this: punctuation set in half a cell, kerning.
+constexpr float kStackOverlapMax = 0.2f;
+// Two pieces stand in one column when their extents across the column overlap by at least this
+// share of the narrower one.
+constexpr float kStackAlign = 0.5f;
+// Pieces in a row, in content order, that make a column: two single characters one above the
+// other are as often a short label and a heading as they are vertical writing.
+constexpr int kStackMinPieces = 3;
+// An upright piece of a column is a glyph, or a run of them across it (two or three digits set
+// side by side, tate-chu-yoko), at most this wide: an ideograph is 1 em, three half-width digits
+// 1.5 em; a wider run is a line of horizontal text.
+constexpr float kStackPieceMaxWidth = 1.6f;
+// Glyphs of one upright run: baselines within this, each starting within kWordGap of the end of
+// the one before (or reaching back by at most this).
+constexpr float kStackRunSlack = 0.1f;
+// Sections of vertical columns (tiers, blocks) that horizontal lines are placed among
+// (around_columns.h), at most this many (a count); a page with more is one section. On a page
+// mostly horizontal, at most this many vertical pieces are placed among its rows; with more the
+// order stays as it is. Bounds the work on hostile pages: each line looks through the others once.
+constexpr int kAroundMaxSections = 256;
+
 // --- lines ---------------------------------------------------------------------------------
 // Baselines closer than this (of the larger size) are one line. Rise is already removed, so
 // only Td-made super/subscripts (0.3-0.4 em) need the slack; the next line sits >= 1 em away.

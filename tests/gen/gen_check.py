@@ -13,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sources  # noqa: E402
 import table_sources  # noqa: E402
+import vertical_sources  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -68,7 +69,7 @@ def check_lines(out, expected_lines):
 
 def check_cjk(out, expected_paras):
     """Same characters in order once all whitespace is gone (CJK lines wrap without spaces)."""
-    got, want = re.sub(r"\s+", "", out), "".join(expected_paras)
+    got, want = re.sub(r"\s+", "", out), re.sub(r"\s+", "", "".join(expected_paras))
     if got == want:
         return None
     i = next((k for k, (a, b) in enumerate(zip(got, want)) if a != b), min(len(got), len(want)))
@@ -117,6 +118,10 @@ def make_documents(work):
         "sizes.fodt": (sources.sizes_fodt(), check_words, [t for _, _, t in sources.SIZES]),
         "cjk-sizes.fodt": (sources.cjk_sizes_fodt(), check_cjk, [t for _, _, t in sources.CJK_SIZES]),
         "drop.fodt": (sources.drop_fodt(), check_words, sources.DROP_PARAS),
+        # Vertical writing: glyphs one under the other in a horizontal font, Latin turned in the
+        # columns; columns read right to left, the footer's page number (the leftmost column) last.
+        "vertical.fodt": (vertical_sources.vertical_fodt(), check_cjk,
+                          vertical_sources.LO_PARAS + [vertical_sources.LO_FOLIO]),
     }
     for name, (text, _, _) in office.items():
         with open(os.path.join(src, name), "w", encoding="utf-8") as fh:
@@ -138,6 +143,8 @@ def make_documents(work):
                    timeout=REPORTLAB_TIMEOUT)
     docs["rl-cjk-table"] = (os.path.join(out, "rl-cjk-table.pdf"), check_lines, table_sources.rl_table_lines())
     docs["rl-cjk-columns"] = (os.path.join(out, "rl-cjk-columns.pdf"), check_cjk, table_sources.RL_COLUMNS)
+    # Vertical columns in a CID font's vertical encoding between a title and a date drawn across.
+    docs["rl-vertical"] = (os.path.join(out, "rl-vertical.pdf"), check_lines, vertical_sources.rl_lines())
 
     ghostscript = {
         "gs-std-fonts": (sources.std_fonts_ps(), check_lines, [t for _, t in sources.STD_LINES]),
@@ -172,6 +179,13 @@ def make_documents(work):
         "hand-big5-no-tounicode": (sources.big5_pdf(), check_lines, sources.BIG5_LINES),
         "hand-tounicode": (sources.tounicode_pdf(), check_lines, sources.TOUNICODE_LINES),
         "hand-bullets": (sources.bullets_pdf(), check_lines, sources.bullets_expected()),
+        # Vertical Chinese: a column per line, right to left; digits across a column and turned
+        # Latin in their place; horizontal headings, blocks and page numbers where they stand.
+        "hand-vertical-novel": (vertical_sources.novel_pdf(), check_lines, vertical_sources.novel_lines()),
+        "hand-vertical-toc": (vertical_sources.toc_pdf(), check_lines, vertical_sources.toc_lines()),
+        "hand-vertical-notice": (vertical_sources.notice_pdf(), check_lines, vertical_sources.notice_lines()),
+        "hand-vertical-handout": (vertical_sources.handout_pdf(), check_lines, vertical_sources.handout_lines()),
+        "hand-vertical-form": (vertical_sources.form_pdf(), check_lines, vertical_sources.form_lines()),
     }
     for name, (data, checker, expected) in hand.items():
         pdf = os.path.join(out, name + ".pdf")

@@ -11,12 +11,14 @@ from reportlab.lib import colors
 from reportlab.lib.pagesizes import A4
 from reportlab.lib.styles import ParagraphStyle
 from reportlab.pdfbase import pdfmetrics
-from reportlab.pdfbase.cidfonts import UnicodeCIDFont
+from reportlab.pdfbase.cidfonts import CIDFont, UnicodeCIDFont
+from reportlab.pdfgen import canvas
 from reportlab.platypus import (BaseDocTemplate, Frame, PageBreak, PageTemplate, Paragraph, SimpleDocTemplate, Spacer,
                                 Table, TableStyle)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import table_sources as src  # noqa: E402
+import vertical_sources as vsrc  # noqa: E402
 
 FONT = "MSung-Light"  # Traditional Chinese, a CID font that is not embedded
 
@@ -55,11 +57,42 @@ def cjk_columns(path):
     doc.build(story)
 
 
+class TraditionalCID(UnicodeCIDFont):
+    """MSung-Light in a Traditional Chinese Unicode encoding, horizontal or vertical (the face's
+    default Unicode encoding here is a Simplified one, which its character collection lacks)."""
+
+    def __init__(self, vertical):
+        CIDFont.__init__(self, FONT, "UniCNS-UCS2-V" if vertical else "UniCNS-UCS2-H")
+        self.name = self.fontName = FONT + ("-V" if vertical else "-H")
+        self.language = "cht"
+        self.vertical = vertical
+        self.isHalfWidth = False
+        self.unicodeWidths = UnicodeCIDFont(FONT).unicodeWidths
+
+
+def vertical_certificate(path):
+    pdfmetrics.registerFont(TraditionalCID(False))
+    pdfmetrics.registerFont(TraditionalCID(True))
+    width, height = A4
+    c = canvas.Canvas(path, pagesize=A4)
+    c.setFont(FONT + "-H", 18)
+    c.drawString(72, height - 60, vsrc.RL_TITLE)
+    c.setFont(FONT + "-V", 16)
+    x = width - 100
+    for column in vsrc.RL_COLUMNS:  # a vertical font's string runs down from where it starts
+        c.drawString(x, height - 110, column)
+        x -= 30
+    c.setFont(FONT + "-H", 12)
+    c.drawString(72, 60, vsrc.RL_DATE)
+    c.save()
+
+
 def main():
     out = sys.argv[1]
     pdfmetrics.registerFont(UnicodeCIDFont(FONT))
     cjk_table(os.path.join(out, "rl-cjk-table.pdf"))
     cjk_columns(os.path.join(out, "rl-cjk-columns.pdf"))
+    vertical_certificate(os.path.join(out, "rl-vertical.pdf"))
 
 
 if __name__ == "__main__":

@@ -130,6 +130,25 @@ TEST(DocumentTextMap, CjkCharactersEachHaveTheirGlyph) {
     expectConsistent(*doc, 0);
 }
 
+TEST(DocumentTextMap, UprightGlyphsOfAColumnMapToTheirEmBoxes) {
+    // Three ideographs one under the other, 10 pt apart, drawn by a horizontal font: read as a
+    // column, each mapped to its em box (0.88 em over the baseline, 1 em wide and high).
+    auto doc = openPages({PageSpec{
+        "BT /F1 10 Tf 1 0 0 1 20 80 Tm <04> Tj 1 0 0 1 20 70 Tm <05> Tj 1 0 0 1 20 60 Tm <06> Tj ET", ""}});
+    ASSERT_TRUE(doc);
+    const pdf::TextMap map = doc->pageTextMap(0);
+    ASSERT_EQ(map.text, U"\u4E2D\u6587\u5B57\r\n");
+    for (int i = 0; i < 3; ++i) {
+        const float top = 100 - 80 + 10 * i - 8.8f;
+        EXPECT_EQ(map.glyphs[i], i);
+        EXPECT_NEAR(map.boxes[i].left, 20, kTol) << i;
+        EXPECT_NEAR(map.boxes[i].right, 30, kTol) << i;
+        EXPECT_NEAR(map.boxes[i].top, top, kTol) << i;
+        EXPECT_NEAR(map.boxes[i].bottom, top + 10, kTol) << i;
+    }
+    expectConsistent(*doc, 0);
+}
+
 TEST(DocumentTextMap, RightToLeftTextMapsToItsVisualPlaces) {
     // Drawn left to right as gimel, bet, alef: read right to left as alef, bet, gimel.
     auto doc = openPages({PageSpec{"BT /F1 10 Tf 20 50 Td <030201> Tj ET", ""}});
