@@ -167,6 +167,10 @@ private:
 
 }  // namespace
 
-void stackUprightGlyphs(std::vector<Glyph>& glyphs) { Stacker(glyphs).run(); }
+void stackUprightGlyphs(std::vector<Glyph>& glyphs) {
+    // A column needs a CJK piece: a page without any is left as it is after one scan.
+    if (std::none_of(glyphs.begin(), glyphs.end(), hasCjk)) return;
+    Stacker(glyphs).run();
+}
 
 }  // namespace pdf::text
