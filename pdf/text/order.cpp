@@ -79,7 +79,11 @@ private:
                 float mid = (lines_[i].s0 + lines_[i].s1) / 2;
                 cols[std::upper_bound(cuts.begin(), cuts.end(), mid) - cuts.begin()].push_back(i);
             }
+            std::vector<uint32_t> above, below;
+            offColumns(cols, above, below);
+            region(above, column, depth + 1);
             for (auto& c : cols) region(c, nextColumn_++, depth + 1);
+            region(below, column, depth + 1);
             return;
         }
 
@@ -142,6 +146,106 @@ private:
         zones.push_back(std::move(zone));
         if (zones.size() == 1) return leaf(zones[0], column);
         for (auto& z : zones) region(z, column, depth + 1);
+    }
+
+    // Lines of a column that stand clear above every other column (kOffColumnGap: a right-aligned
+    // page header over a left-aligned title), or below every other column and drawn after all of them (a short
+    // closing line under a two-column section), are not beside the other columns: they move from
+    // cols to above or below, to be read before or after the columns. The content order guards
+    // the longer first column of an unbalanced pair, drawn before the second, and a line drawn
+    // right after the one over it continues that text. A visual line moves whole or not at all
+    // (a table's header row: cells beside the cut stay with it). A line moved off
+    // may uncover the next (a closing line over a right-aligned footer): the test repeats up to
+    // kMaxOffColumnPasses times. Nothing moves unless the order changes: the first column's top
+    // and the last's foot are read there anyway, and moving them alone would only part them from
+    // their column's blocks.
+    void offColumns(std::vector<std::vector<uint32_t>>& cols, std::vector<uint32_t>& above,
+                    std::vector<uint32_t>& below) const {
+        struct Extent {
+            float top = 0, bottom = 0;
+            uint32_t lastSeq = 0;
+            bool any = false;
+            void add(const Line& l) {
+                top = any ? std::min(top, l.top) : l.top;
+                bottom = any ? std::max(bottom, l.bottom) : l.bottom;
+                lastSeq = any ? std::max(lastSeq, l.firstSeq) : l.firstSeq;
+                any = true;
+            }
+            void add(const Extent& e) {
+                if (!e.any) return;
+                top = any ? std::min(top, e.top) : e.top;
+                bottom = any ? std::max(bottom, e.bottom) : e.bottom;
+                lastSeq = any ? std::max(lastSeq, e.lastSeq) : e.lastSeq;
+                any = true;
+            }
+        };
+        enum Place : uint8_t { kBeside, kAbove, kBelow };
+        std::vector<std::vector<Place>> place(cols.size());
+        for (size_t k = 0; k < cols.size(); ++k) place[k].assign(cols[k].size(), kBeside);
+        std::vector<size_t> byTop;
+        std::vector<uint32_t> rowKept;  // rows with a line beside the other columns
+        for (int pass = 0; pass < kMaxOffColumnPasses; ++pass) {
+            std::vector<Extent> ext(cols.size());
+            for (size_t k = 0; k < cols.size(); ++k)
+                for (size_t m = 0; m < cols[k].size(); ++m)
+                    if (place[k][m] == kBeside) ext[k].add(lines_[cols[k][m]]);
+            bool moved = false;
+            for (size_t k = 0; k < cols.size(); ++k) {
+                Extent others;
+                for (size_t j = 0; j < cols.size(); ++j)
+                    if (j != k) others.add(ext[j]);
+                if (!others.any) continue;
+                // Top to bottom, so that a line below the others is tested against the line over it.
+                byTop.resize(cols[k].size());
+                for (size_t m = 0; m < byTop.size(); ++m) byTop[m] = m;
+                std::sort(byTop.begin(), byTop.end(),
+                          [&](size_t a, size_t b) { return lines_[cols[k][a]].rowT < lines_[cols[k][b]].rowT; });
+                size_t over = SIZE_MAX;  // the last line of an earlier row
+                uint32_t overSeq = 0;    // the latest drawn of the earlier rows
+                for (size_t q = 0, rowStart = 0; q < byTop.size(); ++q) {
+                    const size_t m = byTop[q];
+                    const Line& l = lines_[cols[k][m]];
+                    if (q > 0 && lines_[cols[k][byTop[q - 1]]].row != l.row) {
+                        over = byTop[q - 1];
+                        for (; rowStart < q; ++rowStart) overSeq = std::max(overSeq, lines_[cols[k][byTop[rowStart]]].firstSeq);
+                    }
+                    if (place[k][m] != kBeside) continue;
+                    // A line drawn straight after the one over it goes on with that text (a caption's
+                    // second line); it leaves the column only when the other columns came in between.
+                    const bool resumes = over == SIZE_MAX || place[k][over] == kBelow ||
+                                         (lines_[cols[k][over]].firstSeq < others.lastSeq && l.firstSeq > overSeq);
+                    if (l.bottom + kOffColumnGap * ref_ < others.top)
+                        place[k][m] = kAbove;
+                    else if (l.top > others.bottom && l.firstSeq > others.lastSeq && resumes)
+                        place[k][m] = kBelow;
+                    else
+                        continue;
+                    moved = true;
+                }
+            }
+            // Rows that would part: their lines stay beside.
+            rowKept.clear();
+            for (size_t k = 0; k < cols.size(); ++k)
+                for (size_t m = 0; m < cols[k].size(); ++m)
+                    if (place[k][m] == kBeside) rowKept.push_back(lines_[cols[k][m]].row);
+            std::sort(rowKept.begin(), rowKept.end());
+            for (size_t k = 0; k < cols.size(); ++k)
+                for (size_t m = 0; m < cols[k].size(); ++m)
+                    if (place[k][m] != kBeside && std::binary_search(rowKept.begin(), rowKept.end(), lines_[cols[k][m]].row))
+                        place[k][m] = kBeside;
+            if (!moved) break;
+        }
+        bool reorders = false;
+        for (size_t k = 0; k < cols.size(); ++k)
+            for (size_t m = 0; m < cols[k].size(); ++m)
+                reorders = reorders || (place[k][m] == kAbove && k > 0) || (place[k][m] == kBelow && k + 1 < cols.size());
+        if (!reorders) return;
+        for (size_t k = 0; k < cols.size(); ++k) {
+            std::vector<uint32_t> kept;
+            for (size_t m = 0; m < cols[k].size(); ++m)
+                (place[k][m] == kAbove ? above : place[k][m] == kBelow ? below : kept).push_back(cols[k][m]);
+            cols[k].swap(kept);
+        }
     }
 
     // The first run of rows, top to bottom, that reads across the cuts like a table: at least

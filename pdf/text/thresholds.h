@@ -95,6 +95,14 @@ constexpr int kMaxZoneIntervals = 256;
 // first rows of a column section may be too narrow to show the gutter (a short heading beside
 // the other column's first line). Small, so a title across the gutter still closes its zone.
 constexpr int kZoneLookahead = 3;
+// A line stands above the other columns when the gap from its core to theirs is at least this:
+// a page header sits 2-3 em over the body, a column's first line beside a column that starts a
+// line lower only 0.4 em, a form's caption over its label less than that.
+constexpr float kOffColumnGap = 1.0f;
+// Lines standing above or below every other column are read before or after the columns
+// (order.cpp); moving one off may uncover the next, so the test repeats at most this many times
+// (a count). Pages stack a header, a footer and a closing line or two: a few passes settle them.
+constexpr int kMaxOffColumnPasses = 4;
 
 // Tables: a region that splits into columns is read row by row where its rows run across the
 // cut: at least this many rows with fragments on both sides (two rows may be a heading beside a

@@ -120,6 +120,51 @@ TEST(TextOrder, HeaderWrittenLastComesFirst) {
     EXPECT_EQ(r[0][0], 'h');
 }
 
+// Lines of one column standing clear above the others (a right-aligned page header over a
+// left-aligned title, kOffColumnGap) are read first; a line under both columns drawn after them
+// (a closing line under a two-column section) is read last, unless the content draws it before
+// the second column (the longer first column of an unbalanced pair). A footer under the closing
+// line is moved off first, which uncovers the closing line (kMaxOffColumnPasses).
+struct OffColumnCase {
+    const char* name;
+    float headerGapEm;  // core gap between the header (over the right column) and the columns; 0: none
+    bool closing;       // a closing line under the left column
+    bool closingFirst;  // drawn before the right column (else after it)
+    bool footer;        // a right-aligned footer under the closing line, drawn last
+    const char* order;  // first letter of each row
+};
+
+class TextOrderOffColumns : public ::testing::TestWithParam<OffColumnCase> {};
+
+TEST_P(TextOrderOffColumns, ReadBeforeOrAfterTheColumns) {
+    const OffColumnCase& c = GetParam();
+    PageBuilder b;  // 10 pt glyphs, half an em each: the core of a line is 7 pt over its baseline, 1 under
+    if (c.headerGapEm > 0) b.text(repeat('h', 28), 372, 100 - 8 - c.headerGapEm * 10);
+    auto column = [&](char ch, float x) {
+        for (int i = 0; i < 3; ++i) b.text(repeat(ch, 40), x, 100 + 12.0f * i);
+    };
+    column('l', 72);
+    if (c.closing && c.closingFirst) b.text(repeat('c', 28), 72, 142);
+    column('r', 300);
+    if (c.closing && !c.closingFirst) b.text(repeat('c', 28), 72, 142);
+    if (c.footer) b.text(repeat('f', 8), 460, 180);
+    std::string order;
+    for (const std::string& row : rows(b.page)) order += row[0];
+    EXPECT_EQ(order, c.order) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderOffColumns,
+    ::testing::Values(OffColumnCase{"header 0.8 em over the columns: read with its column", 0.8f, false, false, false,
+                                    "lllhrrr"},
+                      OffColumnCase{"header 1.2 em over the columns: read first", 1.2f, false, false, false, "hlllrrr"},
+                      OffColumnCase{"closing line drawn last: read last", 0, true, false, false, "lllrrrc"},
+                      OffColumnCase{"closing line drawn before the right column: its column", 0, true, true, false,
+                                    "lllcrrr"},
+                      OffColumnCase{"closing line over a footer", 0, true, false, true, "lllrrrcf"},
+                      OffColumnCase{"header, closing line and footer", 3.0f, true, false, true, "hlllrrrcf"}),
+    [](const ::testing::TestParamInfo<OffColumnCase>& info) { return "case" + std::to_string(info.index); });
+
 TEST(TextOrder, VerticalColumnsRightToLeftAndTiersTopToBottom) {
     PageBuilder b;
     Style v;
