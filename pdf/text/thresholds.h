@@ -40,6 +40,10 @@ constexpr float kLineStackOverlap = 0.5f;
 // A line gathers at most this many baseline clusters (super- and subscripts, pieces of another
 // size); bounds the stacking tests on hostile pages.
 constexpr int kMaxLineClusters = 64;
+// A drop element is found by the lines of smaller text stacked beside it, within its core: the
+// stage looks at most this many visual lines up and down from its own (a count). A drop spans 2-5
+// lines, and a frame or a column beside it adds a line or two between them.
+constexpr int kDropScanLines = 8;
 // A jump along the line larger than this ends a line fragment: two columns whose baselines
 // agree must not fuse into one line. Typeset two-column pages often leave a gutter of only
 // 10 pt, 0.8-1 em of 10-12 pt text. Loose word spaces of justified text can exceed it; their
@@ -68,6 +72,11 @@ constexpr float kLetterSpacingCap = 0.4f;
 // The adaptive rule needs this many gaps to trust that the smallest one is letter spacing and
 // not a word space of a short line.
 constexpr int kLetterSpacingMinGaps = 6;
+
+// A drop capital stands this close (of the size of the text beside it) to the rest of its word:
+// word processors set it 0 to 0.3 cm off, up to about 0.8 em of 11 pt text. A large number or
+// initial further off is text of its own.
+constexpr float kDropJoinGap = 1.0f;
 
 // --- reading order -------------------------------------------------------------------------
 // A vertical empty band at least this wide (of the median size of the direction's text) may
