@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import office_sources  # noqa: E402
 import sources  # noqa: E402
 import table_sources  # noqa: E402
 
@@ -75,6 +76,14 @@ def check_cjk(out, expected_paras):
     return "differs at character %d: got %r, want %r" % (i, got[i:i + 12], want[i:i + 12])
 
 
+def without_leaders(checker):
+    """The same check once dot leaders (a table of contents: "Title ....... 12") are a blank: how
+    many dots fill the line is the layout's business, not the text's."""
+    def check(out, expected):
+        return checker(re.sub(r"\.{3,}", " ", out), expected)
+    return check
+
+
 def run_pdftext(pdftext, pdf):
     try:
         p = subprocess.run([pdftext, pdf], capture_output=True, timeout=PDFTEXT_TIMEOUT)
@@ -118,6 +127,15 @@ def make_documents(work):
         "cjk-sizes.fodt": (sources.cjk_sizes_fodt(), check_cjk, [t for _, _, t in sources.CJK_SIZES]),
         "drop.fodt": (sources.drop_fodt(), check_words, sources.DROP_PARAS),
     }
+    # Reports and a letter as word processors export them: header, footnotes after the body, lists
+    # whole with their bullets, contents lines, columns after a one-column part, drop capital, frame.
+    for name, (source, lines) in {"office-report.fodt": office_sources.report(office_sources.ENGLISH),
+                               "office-report-zh.fodt": office_sources.report(office_sources.CHINESE),
+                               "office-letter.fodt": office_sources.letter()}.items():
+        cjk = name.endswith("-zh.fodt")
+        if cjk:  # the CJK check compares characters only: the blanks of the Latin words inside go too
+            lines = [re.sub(r"\s+", "", line) for line in lines]
+        office[name] = (source, without_leaders(check_cjk if cjk else check_words), lines)
     for name, (text, _, _) in office.items():
         with open(os.path.join(src, name), "w", encoding="utf-8") as fh:
             fh.write(text)
