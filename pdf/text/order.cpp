@@ -153,7 +153,8 @@ private:
     // closing line under a two-column section), are not beside the other columns: they move from
     // cols to above or below, to be read before or after the columns. The content order guards
     // the longer first column of an unbalanced pair, drawn before the second, and a line drawn
-    // right after the one over it continues that text. A visual line moves whole or not at all
+    // right after the one over it continues that text. Footnotes under the first column move
+    // below whatever their order (kFootnoteSizeRatio, kFootnoteGap). A visual line moves whole or not at all
     // (a table's header row: cells beside the cut stay with it). A line moved off
     // may uncover the next (a closing line over a right-aligned footer): the test repeats up to
     // kMaxOffColumnPasses times. Nothing moves unless the order changes: the first column's top
@@ -184,6 +185,21 @@ private:
         for (size_t k = 0; k < cols.size(); ++k) place[k].assign(cols[k].size(), kBeside);
         std::vector<size_t> byTop;
         std::vector<uint32_t> rowKept;  // rows with a line beside the other columns
+        // Largest size of each row: a list item's smaller bullet is not smaller type.
+        std::vector<std::pair<uint32_t, float>> rowSizes;
+        for (const auto& c : cols)
+            for (uint32_t i : c) rowSizes.push_back({lines_[i].row, lines_[i].size});
+        std::sort(rowSizes.begin(), rowSizes.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second > b.second;  // each row's largest first
+        });
+        rowSizes.erase(std::unique(rowSizes.begin(), rowSizes.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       rowSizes.end());
+        auto rowSize = [&](uint32_t row) {
+            auto it = std::lower_bound(rowSizes.begin(), rowSizes.end(), std::make_pair(row, 0.0f),
+                                       [](const auto& a, const auto& b) { return a.first < b.first; });
+            return it != rowSizes.end() && it->first == row ? it->second : 0.0f;
+        };
         for (int pass = 0; pass < kMaxOffColumnPasses; ++pass) {
             std::vector<Extent> ext(cols.size());
             for (size_t k = 0; k < cols.size(); ++k)
@@ -210,13 +226,24 @@ private:
                         for (; rowStart < q; ++rowStart) overSeq = std::max(overSeq, lines_[cols[k][byTop[rowStart]]].firstSeq);
                     }
                     if (place[k][m] != kBeside) continue;
-                    // A line drawn straight after the one over it goes on with that text (a caption's
-                    // second line); it leaves the column only when the other columns came in between.
+                    // A line drawn straight after the one close over it goes on with that text (a
+                    // caption's second line); it leaves the column only when the other columns came in
+                    // between or a clear gap (kOffColumnGap) parts them (a footer).
                     const bool resumes = over == SIZE_MAX || place[k][over] == kBelow ||
-                                         (lines_[cols[k][over]].firstSeq < others.lastSeq && l.firstSeq > overSeq);
+                                         (lines_[cols[k][over]].firstSeq < others.lastSeq && l.firstSeq > overSeq) ||
+                                         l.top - lines_[cols[k][over]].bottom >= kOffColumnGap * ref_;
+                    // Footnotes under the first column, whatever the order they are drawn in: smaller
+                    // type set off by a gap from the body text over it (a heading over its paragraph is
+                    // larger than the body, kBlockSizeRatio). What follows a moved line goes too.
+                    const float overSize = over != SIZE_MAX ? rowSize(lines_[cols[k][over]].row) : 0;
+                    const bool foot = over != SIZE_MAX &&
+                                      (place[k][over] == kBelow ||
+                                       (rowSize(l.row) < kFootnoteSizeRatio * overSize &&
+                                        kBlockSizeRatio * overSize <= ref_ &&  // not a heading
+                                        l.top - lines_[cols[k][over]].bottom >= kFootnoteGap * ref_));
                     if (l.bottom + kOffColumnGap * ref_ < others.top)
                         place[k][m] = kAbove;
-                    else if (l.top > others.bottom && l.firstSeq > others.lastSeq && resumes)
+                    else if (l.top > others.bottom && ((l.firstSeq > others.lastSeq && resumes) || foot))
                         place[k][m] = kBelow;
                     else
                         continue;

@@ -108,6 +108,12 @@ constexpr int kZoneLookahead = 3;
 // a page header sits 2-3 em over the body, a column's first line beside a column that starts a
 // line lower only 0.4 em, a form's caption over its label less than that.
 constexpr float kOffColumnGap = 1.0f;
+// Footnotes under the first of two columns, drawn before the second, are still read after both:
+// their type is smaller than the text over them (10 pt under 11-12 pt body: 0.83-0.91; equal
+// sizes are the longer first column going on) and a gap of at least kFootnoteGap (of the median
+// size) parts them from it, where the separator rule stands (2 em; paragraphs leave under 1 em).
+constexpr float kFootnoteSizeRatio = 0.95f;
+constexpr float kFootnoteGap = 1.0f;
 // Lines standing above or below every other column are read before or after the columns
 // (order.cpp); moving one off may uncover the next, so the test repeats at most this many times
 // (a count). Pages stack a header, a footer and a closing line or two: a few passes settle them.

@@ -27,6 +27,10 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
    <style:text-properties style:font-name="Liberation Serif" fo:font-size="11pt"
     style:font-name-asian="AR PL UMing TW" style:font-size-asian="11pt"/>
   </style:default-style>
+  <style:style style:name="Footnote" style:family="paragraph" style:class="extra">
+   <style:paragraph-properties fo:margin-left="0.6cm" fo:text-indent="-0.6cm"/>
+   <style:text-properties fo:font-size="10pt" style:font-size-asian="10pt"/>
+  </style:style>
  </office:styles>
  <office:automatic-styles>
   <style:page-layout style:name="PL"><style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm"

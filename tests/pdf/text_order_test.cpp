@@ -165,6 +165,60 @@ INSTANTIATE_TEST_SUITE_P(
                       OffColumnCase{"header, closing line and footer", 3.0f, true, false, true, "hlllrrrcf"}),
     [](const ::testing::TestParamInfo<OffColumnCase>& info) { return "case" + std::to_string(info.index); });
 
+// Footnotes under the first of two columns, drawn before the second (as LibreOffice draws a page
+// in columns): read after both when their type is smaller than the body text over them
+// (kFootnoteSizeRatio) and a gap parts them (kFootnoteGap); the same size is the longer first
+// column going on, a smaller bullet beside its item's text is no smaller type, and smaller text
+// under a heading is its paragraph.
+struct FootnoteCase {
+    const char* name;
+    float noteSize;       // size of the note lines, in points (the body is 10 pt)
+    float gapEm;          // core gap from the last body line of the first column to the first note
+    bool bulletOnly;      // only a bullet of the note size starts each line, the text beside it is body size
+    float overSize;       // size of the first column's last line (a heading when larger than the body)
+    const char* order;
+};
+
+class TextOrderFootnotes : public ::testing::TestWithParam<FootnoteCase> {};
+
+TEST_P(TextOrderFootnotes, AfterBothColumns) {
+    const FootnoteCase& c = GetParam();
+    PageBuilder b;
+    for (int i = 0; i < 4; ++i) b.text(repeat('l', 40), 72, 100 + 12.0f * i);
+    Style over;
+    over.size = c.overSize;
+    over.adv = 5 / c.overSize;  // 5 pt a glyph whatever the size
+    b.text(repeat('h', 40), 72, 148 + (c.overSize - 10) * 0.7f, over);
+    const float first = 148 + (c.overSize - 10) * 0.7f + 0.1f * c.overSize + c.gapEm * 10 + 0.7f * c.noteSize;
+    Style note;
+    note.size = c.noteSize;
+    note.adv = 5 / c.noteSize;
+    for (int i = 0; i < 2; ++i) {
+        const float y = first + 1.2f * c.noteSize * i;
+        if (c.bulletOnly) {
+            b.text("n", 72, y, note);
+            b.text(repeat('n', 30), 90, y);
+        } else {
+            b.text(repeat('n', 36), 72, y, note);
+        }
+    }
+    for (int i = 0; i < 2; ++i) b.text(repeat('r', 40), 300, 100 + 12.0f * i);  // drawn last
+    std::string order;
+    for (const std::string& row : rows(b.page)) order += row[0];
+    EXPECT_EQ(order, c.order) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderFootnotes,
+    ::testing::Values(FootnoteCase{"9 pt notes 1.2 em under the body", 9, 1.2f, false, 10, "llllhrrnn"},
+                      FootnoteCase{"9 pt notes 0.8 em under the body", 9, 0.8f, false, 10, "llllhnnrr"},
+                      FootnoteCase{"10 pt lines 1.2 em under the body", 10, 1.2f, false, 10, "llllhnnrr"},
+                      FootnoteCase{"9.6 pt notes under 10 pt body", 9.6f, 1.2f, false, 10, "llllhnnrr"},
+                      FootnoteCase{"9.4 pt notes under 10 pt body", 9.4f, 1.2f, false, 10, "llllhrrnn"},
+                      FootnoteCase{"smaller bullets before body-size text", 9, 1.2f, true, 10, "llllhnnrr"},
+                      FootnoteCase{"smaller text under a heading", 9, 1.2f, false, 14, "llllhnnrr"}),
+    [](const ::testing::TestParamInfo<FootnoteCase>& info) { return "case" + std::to_string(info.index); });
+
 TEST(TextOrder, VerticalColumnsRightToLeftAndTiersTopToBottom) {
     PageBuilder b;
     Style v;
