@@ -288,3 +288,37 @@ def letter():
         d.para([line])
     d.body = [b for b in d.body if b] + [LETTER_FRAME]
     return d.fodt(), d.expected()
+
+
+# A page set in two columns (the page style's, not a section) whose footnotes stand under the
+# first column, drawn before the second: read after both columns.
+COLUMN_PAGE = [
+    ("The first boat to come in each morning is usually the Morning Star", "1",
+     ", which fishes the northern banks and carries a crew of four."),
+    ("Its owner has paid the berth fee every year since the trust began keeping accounts, and the trust is "
+     "grateful.", None, ""),
+    ("The Providence is a smaller boat with a crew of two", "2",
+     ". It sails only in fine weather and spends the winter on the slipway."),
+    ("Three new boats joined the harbour this year. Their owners asked for berths near the steps, which the "
+     "trust gave them.", None, ""),
+    ("The trust thanks every owner for keeping the pier tidy, for reporting damage quickly and for helping with "
+     "the count.", None, ""),
+]
+COLUMN_PAGE_REPEAT = 3  # enough text to fill the first column and start the second
+
+
+def column_page():
+    """(source, expected text)."""
+    d = Doc("Harbour Trust Report 2024", "Page ")
+    n = 0
+    for _ in range(COLUMN_PAGE_REPEAT):
+        for before, mark, after in COLUMN_PAGE:
+            if mark is None:
+                d.para([before])
+                continue
+            n += 1
+            d.para([before, ("note", str(n), "Note number %d about a boat." % n), after])
+    columns = '<style:columns fo:column-count="2" fo:column-gap="1cm"/>'
+    src = d.fodt().replace('fo:margin-right="2.5cm"/>', 'fo:margin-right="2.5cm">%s</style:page-layout-properties>'
+                           % columns, 1)
+    return src, d.expected()
