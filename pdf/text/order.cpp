@@ -345,8 +345,13 @@ private:
                     }
                     return true;
                 };
+                // Columns of text share one measure; tab-stop columns (a date, then what happens on
+                // it) read like text on their long side too, but the sides differ in width.
+                auto measure = [&] {
+                    return oneMeasure(std::vector<Frag>(f.begin() + rowStart[r], f.begin() + rowStart[last + 1]));
+                };
                 table = cells.size() >= static_cast<size_t>(kTableDrawnMinRows) && drawnAcross() &&
-                        (cells.size() < static_cast<size_t>(kTableMinRows) || !text());
+                        (cells.size() < static_cast<size_t>(kTableMinRows) || !text() || !measure());
             }
             if (table) {
                 t0 = f[rowStart[r]].t;
@@ -356,6 +361,28 @@ private:
             r = last + 1;
         }
         return false;
+    }
+
+    // Whether the sides of the run are of one width (within kColumnMeasureRatio), as columns of
+    // running text are.
+    template <class Frag>
+    bool oneMeasure(const std::vector<Frag>& run) const {
+        std::map<uint32_t, Interval> sides;
+        for (const Frag& q : run) {
+            const Line& l = lines_[q.line];
+            auto it = sides.find(q.piece);
+            if (it == sides.end())
+                sides[q.piece] = {l.s0, l.s1};
+            else
+                it->second = {std::min(it->second.first, l.s0), std::max(it->second.second, l.s1)};
+        }
+        float narrow = 0, wide = 0;
+        for (const auto& [piece, side] : sides) {
+            const float w = side.second - side.first;
+            narrow = narrow == 0 ? w : std::min(narrow, w);
+            wide = std::max(wide, w);
+        }
+        return narrow > 0 && wide <= kColumnMeasureRatio * narrow;
     }
 
     // Whether every fragment of f[a0, a1) overlaps one of f[b0, b1) along the line and back:

@@ -127,6 +127,10 @@ constexpr int kTableMinRows = 3;
 // draws it row by row: a grid of two rows of labels is drawn across, two columns of text are
 // drawn one after the other. Two rows: one row is never read as columns anyway.
 constexpr int kTableDrawnMinRows = 2;
+// Columns of running text are set to one measure: the widest side of such a run is at most this
+// factor wider than the narrowest (a short last column, ragged right). Tab-stop columns drawn row
+// by row (a date, then a line of what happens on it) differ far more: 2-3.
+constexpr float kColumnMeasureRatio = 1.3f;
 // Rows of a table run may be this many rows apart, the lines of a wrapped cell on one side.
 constexpr int kTableWrapRows = 2;
 // Cells in the median row of a table run: two fragments a row are as often two columns of

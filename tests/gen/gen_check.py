@@ -137,6 +137,8 @@ def make_documents(work):
         if cjk:  # the CJK check compares characters only: the blanks of the Latin words inside go too
             lines = [re.sub(r"\s+", "", line) for line in lines]
         office[name] = (source, without_leaders(check_cjk if cjk else check_words), lines)
+    source, lines = office_sources.tab_columns()
+    office["office-tab-columns.fodt"] = (source, check_lines, lines)
     for name, (text, _, _) in office.items():
         with open(os.path.join(src, name), "w", encoding="utf-8") as fh:
             fh.write(text)

@@ -44,6 +44,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
   <style:style style:name="Hd" style:family="paragraph"><style:paragraph-properties fo:margin-top="0.3cm" fo:margin-bottom="0.2cm"/><style:text-properties fo:font-size="16pt" fo:font-weight="bold" style:font-size-asian="16pt"/></style:style>
   <style:style style:name="TOC" style:family="paragraph"><style:paragraph-properties><style:tab-stops><style:tab-stop style:position="16cm" style:type="right" style:leader-style="dotted" style:leader-text="."/></style:tab-stops></style:paragraph-properties></style:style>
   <style:style style:name="Tabs" style:family="paragraph"><style:paragraph-properties><style:tab-stops><style:tab-stop style:position="5cm"/><style:tab-stop style:position="10cm"/><style:tab-stop style:position="15cm" style:type="right"/></style:tab-stops></style:paragraph-properties></style:style>
+  <style:style style:name="Dates" style:family="paragraph"><style:paragraph-properties><style:tab-stops><style:tab-stop style:position="6cm"/></style:tab-stops></style:paragraph-properties></style:style>
   <style:style style:name="Drop" style:family="paragraph"><style:paragraph-properties><style:drop-cap style:length="1" style:lines="3" style:distance="0.1cm"/></style:paragraph-properties></style:style>
   <style:style style:name="sup" style:family="text"><style:text-properties style:text-position="super 58%"/></style:style>
   <style:style style:name="sub" style:family="text"><style:text-properties style:text-position="sub 58%"/></style:style>
@@ -322,3 +323,27 @@ def column_page():
     src = d.fodt().replace('fo:margin-right="2.5cm"/>', 'fo:margin-right="2.5cm">%s</style:page-layout-properties>'
                            % columns, 1)
     return src, d.expected()
+
+
+# Two tab-stop columns, not a table: a date, then a line about it, drawn row by row. Each row is
+# read whole, in English and in Chinese.
+DATES = [
+    ("Dates for March:", [("Monday 3 March 2025", "Meeting of the trust in the town hall at seven"),
+                          ("Tuesday 4 March 2025", "Repairs to the boards at the north steps begin"),
+                          ("Friday 7 March 2025", "Berth fees for the season are due at the office"),
+                          ("Saturday 8 March 2025", "Painting of the railings, volunteers welcome"),
+                          ("Monday 10 March 2025", "The harbour master counts the boats again")]),
+    ("三月行事曆：", [("民國一一四年三月三日星期一", "於市政府大禮堂召開委員會議，歡迎出席"),
+                 ("民國一一四年三月四日星期二", "北側階梯的木板開始整修，請注意安全"),
+                 ("民國一一四年三月七日星期五", "本季泊位費用繳交截止，請至辦公室繳費")]),
+]
+
+
+def tab_columns():
+    """(source, expected lines: each row whole)."""
+    d = Doc("Harbour Trust", "Page ")
+    for title, rows in DATES:
+        d.para([title])
+        for date, what in rows:
+            d.para([date, ("tab",), what], "Dates")
+    return d.fodt(), d.expected()

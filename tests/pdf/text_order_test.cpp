@@ -266,6 +266,39 @@ std::string joined(const std::vector<std::string>& r) {
     return out;
 }
 
+// Two sides drawn row by row, each line filling its side like running text: tab-stop columns (a
+// date, then a line about it) are read row by row when the sides differ in width by more than
+// kColumnMeasureRatio; sides of one measure are two columns of text, read one after the other.
+struct MeasureCase {
+    const char* name;
+    int leftChars;  // every left line this long (two characters an em); the right ones are 40
+    bool rows;
+};
+
+class TextOrderTabColumns : public ::testing::TestWithParam<MeasureCase> {};
+
+TEST_P(TextOrderTabColumns, RowsUnlessOneMeasure) {
+    const MeasureCase& c = GetParam();
+    PageBuilder b;
+    std::string across, down;
+    for (int i = 0; i < 5; ++i) {
+        const float y = 100 + 12.0f * i;
+        const std::string left = repeat(static_cast<char>('a' + i), c.leftChars), right = repeat('R', 40);
+        b.text(left, 72, y);
+        b.text(right, 72 + 5.0f * c.leftChars + 15, y);
+        across += left + "+" + right + "|";
+    }
+    for (int i = 0; i < 5; ++i) down += repeat(static_cast<char>('a' + i), c.leftChars) + "|";
+    for (int i = 0; i < 5; ++i) down += repeat('R', 40) + "|";
+    EXPECT_EQ(joined(rows(b.page)), c.rows ? across : down) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderTabColumns,
+    ::testing::Values(MeasureCase{"sides 11 em and 20 em", 22, true}, MeasureCase{"sides 15 em and 20 em", 30, true},
+                      MeasureCase{"sides 16 em and 20 em", 32, false}, MeasureCase{"sides 20 em and 20 em", 40, false}),
+    [](const ::testing::TestParamInfo<MeasureCase>& info) { return "case" + std::to_string(info.index); });
+
 // A table whose gap between its second and third columns runs through the whole page, under a
 // header of two blocks with their own baselines: the header is read block by block, the table
 // row by row.
