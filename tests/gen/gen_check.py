@@ -132,7 +132,8 @@ def make_documents(work):
     for name, (source, lines) in {"office-report.fodt": office_sources.report(office_sources.ENGLISH),
                                "office-report-zh.fodt": office_sources.report(office_sources.CHINESE),
                                "office-letter.fodt": office_sources.letter(),
-                               "office-column-page.fodt": office_sources.column_page()}.items():
+                               "office-column-page.fodt": office_sources.column_page(),
+                               "office-frame-left.fodt": office_sources.frame_left()}.items():
         cjk = name.endswith("-zh.fodt")
         if cjk:  # the CJK check compares characters only: the blanks of the Latin words inside go too
             lines = [re.sub(r"\s+", "", line) for line in lines]

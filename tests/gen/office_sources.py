@@ -50,6 +50,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
   <style:style style:name="sub" style:family="text"><style:text-properties style:text-position="sub 58%"/></style:style>
   <style:style style:name="Two" style:family="section"><style:section-properties><style:columns fo:column-count="2" fo:column-gap="1cm"/></style:section-properties></style:style>
   <style:style style:name="fr" style:family="graphic"><style:graphic-properties style:wrap="parallel" fo:margin-left="0.2cm" fo:margin-right="0.2cm" fo:margin-top="0.2cm" fo:margin-bottom="0.2cm" fo:border="0.5pt solid #000000" style:vertical-pos="top" style:vertical-rel="paragraph" style:horizontal-pos="right" style:horizontal-rel="paragraph"/></style:style>
+  <style:style style:name="frLeft" style:family="graphic"><style:graphic-properties style:wrap="parallel" fo:margin-left="0.2cm" fo:margin-right="0.3cm" fo:border="0.5pt solid #000000" fo:padding="0.1cm" style:vertical-pos="top" style:vertical-rel="paragraph" style:horizontal-pos="left" style:horizontal-rel="paragraph"/></style:style>
   <text:list-style style:name="Bullets">
    <text:list-level-style-bullet text:level="1" text:bullet-char="\u2022"><style:list-level-properties text:space-before="0.6cm" text:min-label-width="0.6cm"/><style:text-properties style:font-name="OpenSymbol"/></text:list-level-style-bullet>
    <text:list-level-style-bullet text:level="2" text:bullet-char="\u25e6"><style:list-level-properties text:space-before="1.2cm" text:min-label-width="0.6cm"/><style:text-properties style:font-name="OpenSymbol"/></text:list-level-style-bullet>
@@ -346,4 +347,29 @@ def tab_columns():
         d.para([title])
         for date, what in rows:
             d.para([date, ("tab",), what], "Dates")
+    return d.fodt(), d.expected()
+
+
+# A framed note at the left of a paragraph, taller than it: the next paragraph starts beside the
+# frame and ends under it. Read: the note, then the paragraphs in order under the running header.
+FRAME_HEADING = "Notes from the pier"
+FRAME_NOTE = "Open daily from six in the morning until dusk."
+FRAME_BODY = [
+    "The pier is the oldest part of the harbour and the trust looks after it with great care. Visitors walk "
+    "along it every day of the year, and in summer the fishing boats tie up on both sides of it. The boards "
+    "are checked every spring and replaced where they have worn thin, and the railings are painted every third "
+    "year.",
+    "Anyone who sees damage on the pier should tell the harbour master as soon as possible.",
+]
+
+
+def frame_left():
+    """(source, expected text)."""
+    d = Doc("Harbour Trust", "Page ")
+    d.para([FRAME_HEADING], "Hd")
+    frame = ('<draw:frame draw:style-name="frLeft" draw:name="Note" text:anchor-type="paragraph" svg:width="4.5cm" '
+             'svg:height="2.5cm" svg:x="0cm" svg:y="0cm"><draw:text-box><text:p>%s</text:p></draw:text-box>'
+             '</draw:frame>' % escape(FRAME_NOTE))
+    d.raw('<text:p text:style-name="P">%s%s</text:p>\n' % (frame, escape(FRAME_BODY[0])), [FRAME_NOTE, FRAME_BODY[0]])
+    d.para([FRAME_BODY[1]])
     return d.fodt(), d.expected()
