@@ -149,17 +149,17 @@ private:
     }
 
     // Lines of a column that stand clear above every other column (kOffColumnGap: a right-aligned
-    // page header over a left-aligned title), or below every other column and drawn after all of them (a short
-    // closing line under a two-column section), are not beside the other columns: they move from
-    // cols to above or below, to be read before or after the columns. The content order guards
-    // the longer first column of an unbalanced pair, drawn before the second, and a line drawn
-    // right after the one over it continues that text. Footnotes under the first column move
-    // below whatever their order (kFootnoteSizeRatio, kFootnoteGap). A visual line moves whole or not at all
-    // (a table's header row: cells beside the cut stay with it). A line moved off
-    // may uncover the next (a closing line over a right-aligned footer): the test repeats up to
-    // kMaxOffColumnPasses times. Nothing moves unless the order changes: the first column's top
-    // and the last's foot are read there anyway, and moving them alone would only part them from
-    // their column's blocks.
+    // page header over a left-aligned title), or below every other column and drawn after all of
+    // them (a short closing line under a two-column section), are not beside the other columns:
+    // they move from cols to above or below, to be read before or after the columns. The content
+    // order guards the longer first column of an unbalanced pair, drawn before the second, and a
+    // line drawn right after the one close over it continues that text. Footnotes under the first
+    // column move below whatever their order (kFootnoteSizeRatio, kFootnoteGap). A visual line
+    // moves whole or not at all (a table's header row: cells beside the cut stay with it). A line
+    // moved off may uncover the next (a closing line over a right-aligned footer): the test
+    // repeats up to kMaxOffColumnPasses times. Nothing moves unless the order changes: the first
+    // column's top and the last's foot are read there anyway, and moving them alone would only
+    // part them from their column's blocks.
     void offColumns(std::vector<std::vector<uint32_t>>& cols, std::vector<uint32_t>& above,
                     std::vector<uint32_t>& below) const {
         struct Extent {
@@ -205,11 +205,18 @@ private:
             for (size_t k = 0; k < cols.size(); ++k)
                 for (size_t m = 0; m < cols[k].size(); ++m)
                     if (place[k][m] == kBeside) ext[k].add(lines_[cols[k][m]]);
+            // The other columns' extent for each column, from the columns before it and after it.
+            std::vector<Extent> before(cols.size() + 1), after(cols.size() + 1);
+            for (size_t k = 0; k < cols.size(); ++k) {
+                before[k + 1] = before[k];
+                before[k + 1].add(ext[k]);
+                after[cols.size() - 1 - k] = after[cols.size() - k];
+                after[cols.size() - 1 - k].add(ext[cols.size() - 1 - k]);
+            }
             bool moved = false;
             for (size_t k = 0; k < cols.size(); ++k) {
-                Extent others;
-                for (size_t j = 0; j < cols.size(); ++j)
-                    if (j != k) others.add(ext[j]);
+                Extent others = before[k];
+                others.add(after[k + 1]);
                 if (!others.any) continue;
                 // Top to bottom, so that a line below the others is tested against the line over it.
                 byTop.resize(cols[k].size());
@@ -223,7 +230,8 @@ private:
                     const Line& l = lines_[cols[k][m]];
                     if (q > 0 && lines_[cols[k][byTop[q - 1]]].row != l.row) {
                         over = byTop[q - 1];
-                        for (; rowStart < q; ++rowStart) overSeq = std::max(overSeq, lines_[cols[k][byTop[rowStart]]].firstSeq);
+                        for (; rowStart < q; ++rowStart)
+                            overSeq = std::max(overSeq, lines_[cols[k][byTop[rowStart]]].firstSeq);
                     }
                     if (place[k][m] != kBeside) continue;
                     // A line drawn straight after the one close over it goes on with that text (a
@@ -258,14 +266,16 @@ private:
             std::sort(rowKept.begin(), rowKept.end());
             for (size_t k = 0; k < cols.size(); ++k)
                 for (size_t m = 0; m < cols[k].size(); ++m)
-                    if (place[k][m] != kBeside && std::binary_search(rowKept.begin(), rowKept.end(), lines_[cols[k][m]].row))
+                    if (place[k][m] != kBeside &&
+                        std::binary_search(rowKept.begin(), rowKept.end(), lines_[cols[k][m]].row))
                         place[k][m] = kBeside;
             if (!moved) break;
         }
         bool reorders = false;
         for (size_t k = 0; k < cols.size(); ++k)
             for (size_t m = 0; m < cols[k].size(); ++m)
-                reorders = reorders || (place[k][m] == kAbove && k > 0) || (place[k][m] == kBelow && k + 1 < cols.size());
+                reorders = reorders || (place[k][m] == kAbove && k > 0) ||
+                           (place[k][m] == kBelow && k + 1 < cols.size());
         if (!reorders) return;
         for (size_t k = 0; k < cols.size(); ++k) {
             std::vector<uint32_t> kept;
