@@ -183,6 +183,7 @@ private:
         enum Place : uint8_t { kBeside, kAbove, kBelow };
         std::vector<std::vector<Place>> place(cols.size());
         for (size_t k = 0; k < cols.size(); ++k) place[k].assign(cols[k].size(), kBeside);
+        spanningEnds(cols, place, kAbove, kBelow);
         std::vector<size_t> byTop;
         std::vector<uint32_t> rowKept;  // rows with a line beside the other columns
         // Largest size of each row: a list item's smaller bullet is not smaller type.
@@ -282,6 +283,64 @@ private:
             for (size_t m = 0; m < cols[k].size(); ++m)
                 (place[k][m] == kAbove ? above : place[k][m] == kBelow ? below : kept).push_back(cols[k][m]);
             cols[k].swap(kept);
+        }
+    }
+
+    // Rows with parts in several columns at the top or the foot of the region, clear of all the
+    // rest by kOffColumnGap (a header or footer in two parts, "Report ... Page 3", over two
+    // columns), are not column text: their lines get `up` or `down` in place. The first rows top
+    // down and the last rows bottom up, while they span and stand clear.
+    template <class Place>
+    void spanningEnds(const std::vector<std::vector<uint32_t>>& cols, std::vector<std::vector<Place>>& place, Place up,
+                      Place down) const {
+        struct RowPart {
+            uint32_t row, col, at;  // row id, column, index in the column
+        };
+        std::vector<RowPart> parts;
+        for (uint32_t k = 0; k < cols.size(); ++k)
+            for (uint32_t m = 0; m < cols[k].size(); ++m) parts.push_back({lines_[cols[k][m]].row, k, m});
+        std::sort(parts.begin(), parts.end(), [](const RowPart& a, const RowPart& b) { return a.row < b.row; });
+        struct RowBox {
+            float top, bottom;
+            bool spans;
+            size_t first, last;  // its parts
+        };
+        std::vector<RowBox> rows;
+        for (size_t i = 0; i < parts.size();) {
+            size_t e = i;
+            RowBox b{lines_[cols[parts[i].col][parts[i].at]].top, lines_[cols[parts[i].col][parts[i].at]].bottom,
+                     false, i, i};
+            for (; e < parts.size() && parts[e].row == parts[i].row; ++e) {
+                const Line& l = lines_[cols[parts[e].col][parts[e].at]];
+                b.top = std::min(b.top, l.top);
+                b.bottom = std::max(b.bottom, l.bottom);
+                b.spans = b.spans || parts[e].col != parts[i].col;
+            }
+            b.last = e;
+            rows.push_back(b);
+            i = e;
+        }
+        if (rows.size() < 3) return;  // a header or footer needs rows of columns beside it
+        auto mark = [&](const RowBox& b, Place p) {
+            for (size_t q = b.first; q < b.last; ++q) place[parts[q].col][parts[q].at] = p;
+        };
+        const float gap = kOffColumnGap * ref_;
+        std::vector<size_t> byTop(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) byTop[r] = r;
+        std::sort(byTop.begin(), byTop.end(), [&](size_t a, size_t b) { return rows[a].top < rows[b].top; });
+        size_t lo = 0, hi = rows.size();  // rows [lo, hi) of byTop are left
+        for (; lo + 2 < hi; ++lo) {
+            const RowBox& b = rows[byTop[lo]];
+            float restTop = rows[byTop[lo + 1]].top;
+            if (!b.spans || b.bottom + gap >= restTop) break;
+            mark(b, up);
+        }
+        std::vector<size_t> byBottom(byTop.begin() + static_cast<std::ptrdiff_t>(lo), byTop.end());
+        std::sort(byBottom.begin(), byBottom.end(), [&](size_t a, size_t b) { return rows[a].bottom > rows[b].bottom; });
+        for (size_t q = 0; q + 2 < byBottom.size(); ++q) {
+            const RowBox& b = rows[byBottom[q]];
+            if (!b.spans || b.top - gap <= rows[byBottom[q + 1]].bottom) break;
+            mark(b, down);
         }
     }
 

@@ -133,6 +133,7 @@ def make_documents(work):
                                "office-report-zh.fodt": office_sources.report(office_sources.CHINESE),
                                "office-letter.fodt": office_sources.letter(),
                                "office-column-page.fodt": office_sources.column_page(),
+                               "office-column-page-header.fodt": office_sources.column_page(two_part_header=True),
                                "office-frame-left.fodt": office_sources.frame_left()}.items():
         cjk = name.endswith("-zh.fodt")
         if cjk:  # the CJK check compares characters only: the blanks of the Latin words inside go too

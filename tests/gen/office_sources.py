@@ -44,6 +44,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
   <style:style style:name="Hd" style:family="paragraph"><style:paragraph-properties fo:margin-top="0.3cm" fo:margin-bottom="0.2cm"/><style:text-properties fo:font-size="16pt" fo:font-weight="bold" style:font-size-asian="16pt"/></style:style>
   <style:style style:name="TOC" style:family="paragraph"><style:paragraph-properties><style:tab-stops><style:tab-stop style:position="16cm" style:type="right" style:leader-style="dotted" style:leader-text="."/></style:tab-stops></style:paragraph-properties></style:style>
   <style:style style:name="Tabs" style:family="paragraph"><style:paragraph-properties><style:tab-stops><style:tab-stop style:position="5cm"/><style:tab-stop style:position="10cm"/><style:tab-stop style:position="15cm" style:type="right"/></style:tab-stops></style:paragraph-properties></style:style>
+  <style:style style:name="HeaderTabs" style:family="paragraph"><style:paragraph-properties><style:tab-stops><style:tab-stop style:position="16cm" style:type="right"/></style:tab-stops></style:paragraph-properties></style:style>
   <style:style style:name="Dates" style:family="paragraph"><style:paragraph-properties><style:tab-stops><style:tab-stop style:position="6cm"/></style:tab-stops></style:paragraph-properties></style:style>
   <style:style style:name="Drop" style:family="paragraph"><style:paragraph-properties><style:drop-cap style:length="1" style:lines="3" style:distance="0.1cm"/></style:paragraph-properties></style:style>
   <style:style style:name="sup" style:family="text"><style:text-properties style:text-position="super 58%"/></style:style>
@@ -309,8 +310,9 @@ COLUMN_PAGE = [
 COLUMN_PAGE_REPEAT = 3  # enough text to fill the first column and start the second
 
 
-def column_page():
-    """(source, expected text)."""
+def column_page(two_part_header=False):
+    """(source, expected text). two_part_header: the title at the left of the header and the page
+    number at the right, over both columns."""
     d = Doc("Harbour Trust Report 2024", "Page ")
     n = 0
     for _ in range(COLUMN_PAGE_REPEAT):
@@ -323,7 +325,15 @@ def column_page():
     columns = '<style:columns fo:column-count="2" fo:column-gap="1cm"/>'
     src = d.fodt().replace('fo:margin-right="2.5cm"/>', 'fo:margin-right="2.5cm">%s</style:page-layout-properties>'
                            % columns, 1)
-    return src, d.expected()
+    expected = d.expected()
+    if two_part_header:
+        header = '<text:p text:style-name="R">%s</text:p></style:header>' % escape(d.header)
+        assert header in src
+        src = src.replace(header, '<text:p text:style-name="HeaderTabs">%s<text:tab/>Page <text:page-number '
+                                  'text:select-page="current">1</text:page-number></text:p></style:header>'
+                          % escape(d.header))
+        expected = [line + " Page 1" if line == d.header else line for line in expected]
+    return src, expected
 
 
 # Two tab-stop columns, not a table: a date, then a line about it, drawn row by row. Each row is

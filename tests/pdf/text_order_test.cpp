@@ -299,6 +299,39 @@ INSTANTIATE_TEST_SUITE_P(
                       MeasureCase{"sides 16 em and 20 em", 32, false}, MeasureCase{"sides 20 em and 20 em", 40, false}),
     [](const ::testing::TestParamInfo<MeasureCase>& info) { return "case" + std::to_string(info.index); });
 
+// A header and a footer in two parts ("Report ... Page 3") over and under two columns: a row with
+// parts in both columns, clear of the columns by kOffColumnGap, is read whole before or after
+// them; closer, its parts go with their columns.
+struct SpanningCase {
+    const char* name;
+    float gapEm;  // core gap between the header (and the footer) and the columns
+    const char* expected;
+};
+
+class TextOrderSpanningEnds : public ::testing::TestWithParam<SpanningCase> {};
+
+TEST_P(TextOrderSpanningEnds, HeaderAndFooterWhole) {
+    const SpanningCase& c = GetParam();
+    PageBuilder b;  // 10 pt glyphs: a line's core is 7 pt over its baseline and 1 under
+    const float header = 100 - 8 - c.gapEm * 10, footer = 124 + 8 + c.gapEm * 10;
+    b.text(repeat('H', 24), 72, header);
+    b.text("P1", 480, header);
+    for (int i = 0; i < 3; ++i) b.text(repeat('l', 40), 72, 100 + 12.0f * i);
+    for (int i = 0; i < 3; ++i) b.text(repeat('r', 40), 300, 100 + 12.0f * i);
+    b.text(repeat('F', 24), 72, footer);
+    b.text("f1", 480, footer);
+    std::string got = joined(rows(b.page)), compact;
+    for (size_t i = 0; i < got.size(); ++i)  // one letter a fragment
+        if (i == 0 || got[i] != got[i - 1] || got[i] == '|') compact += got[i];
+    EXPECT_EQ(compact, c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderSpanningEnds,
+    ::testing::Values(SpanningCase{"1.2 em clear", 1.2f, "H+P1|l|l|l|r|r|r|F+f1|"},
+                      SpanningCase{"0.8 em from the columns", 0.8f, "H|l|l|l|F|P1|r|r|r|f1|"}),
+    [](const ::testing::TestParamInfo<SpanningCase>& info) { return "case" + std::to_string(info.index); });
+
 // A table whose gap between its second and third columns runs through the whole page, under a
 // header of two blocks with their own baselines: the header is read block by block, the table
 // row by row.
