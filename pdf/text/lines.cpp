@@ -328,15 +328,20 @@ private:
             const Cluster& other = clusters_[z];
             if (stackBeside(other.t, other.size) && groupOver(z, z + 1, smallCover)) drop = true;
         }
-        for (size_t z : {k - 1, k + 1}) {  // the visual lines before and after this one
-            if (z >= sweeps_.size()) continue;
-            const Sweep& other = sweeps_[z];
-            if (other.key != sweeps_[k].key) continue;
-            // The smaller side's glyphs against the line's cover: each glyph is tested a bounded
-            // number of times, the neighbour's may be tested once for every cluster here.
-            if (stackBeside(other.t, other.size) &&
-                (nextSmaller ? groupOver(c, c + 1, sweepCover(z)) : groupOver(cur.first, cur.last, sweepCover(z))))
-                drop = true;
+        // The visual lines before and after this one within the larger's core, nearest first: text
+        // beside the stack (a frame's lines) may come between. At most kDropScanLines each way.
+        for (int dir : {-1, 1}) {
+            for (size_t n = 1; n <= static_cast<size_t>(kDropScanLines) && !drop; ++n) {
+                const size_t z = dir < 0 ? k - n : k + n;  // wraps past the end when n > k
+                if (z >= sweeps_.size()) break;
+                const Sweep& other = sweeps_[z];
+                if (other.key != sweeps_[k].key || other.t < top || other.t > bottom) break;
+                // The smaller side's glyphs against the line's cover: each glyph is tested a bounded
+                // number of times, the neighbour's may be tested once for every cluster here.
+                if (stackBeside(other.t, other.size) &&
+                    (nextSmaller ? groupOver(c, c + 1, sweepCover(z)) : groupOver(cur.first, cur.last, sweepCover(z))))
+                    drop = true;
+            }
         }
         return !drop;
     }

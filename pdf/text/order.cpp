@@ -79,7 +79,11 @@ private:
                 float mid = (lines_[i].s0 + lines_[i].s1) / 2;
                 cols[std::upper_bound(cuts.begin(), cuts.end(), mid) - cuts.begin()].push_back(i);
             }
+            std::vector<uint32_t> above, below;
+            offColumns(cols, above, below);
+            region(above, column, depth + 1);
             for (auto& c : cols) region(c, nextColumn_++, depth + 1);
+            region(below, column, depth + 1);
             return;
         }
 
@@ -142,6 +146,202 @@ private:
         zones.push_back(std::move(zone));
         if (zones.size() == 1) return leaf(zones[0], column);
         for (auto& z : zones) region(z, column, depth + 1);
+    }
+
+    // Lines of a column that stand clear above every other column (kOffColumnGap: a right-aligned
+    // page header over a left-aligned title), or below every other column and drawn after all of
+    // them (a short closing line under a two-column section), are not beside the other columns:
+    // they move from cols to above or below, to be read before or after the columns. The content
+    // order guards the longer first column of an unbalanced pair, drawn before the second, and a
+    // line drawn right after the one close over it continues that text. Footnotes under the first
+    // column move below whatever their order (kFootnoteSizeRatio, kFootnoteGap). A visual line
+    // moves whole or not at all (a table's header row: cells beside the cut stay with it). A line
+    // moved off may uncover the next (a closing line over a right-aligned footer): the test
+    // repeats up to kMaxOffColumnPasses times. Nothing moves unless the order changes: the first
+    // column's top and the last's foot are read there anyway, and moving them alone would only
+    // part them from their column's blocks.
+    void offColumns(std::vector<std::vector<uint32_t>>& cols, std::vector<uint32_t>& above,
+                    std::vector<uint32_t>& below) const {
+        struct Extent {
+            float top = 0, bottom = 0;
+            uint32_t lastSeq = 0;
+            bool any = false;
+            void add(const Line& l) {
+                top = any ? std::min(top, l.top) : l.top;
+                bottom = any ? std::max(bottom, l.bottom) : l.bottom;
+                lastSeq = any ? std::max(lastSeq, l.firstSeq) : l.firstSeq;
+                any = true;
+            }
+            void add(const Extent& e) {
+                if (!e.any) return;
+                top = any ? std::min(top, e.top) : e.top;
+                bottom = any ? std::max(bottom, e.bottom) : e.bottom;
+                lastSeq = any ? std::max(lastSeq, e.lastSeq) : e.lastSeq;
+                any = true;
+            }
+        };
+        enum Place : uint8_t { kBeside, kAbove, kBelow };
+        std::vector<std::vector<Place>> place(cols.size());
+        for (size_t k = 0; k < cols.size(); ++k) place[k].assign(cols[k].size(), kBeside);
+        spanningEnds(cols, place, kAbove, kBelow);
+        std::vector<size_t> byTop;
+        std::vector<uint32_t> rowKept;  // rows with a line beside the other columns
+        // Largest size of each row: a list item's smaller bullet is not smaller type.
+        std::vector<std::pair<uint32_t, float>> rowSizes;
+        for (const auto& c : cols)
+            for (uint32_t i : c) rowSizes.push_back({lines_[i].row, lines_[i].size});
+        std::sort(rowSizes.begin(), rowSizes.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second > b.second;  // each row's largest first
+        });
+        rowSizes.erase(std::unique(rowSizes.begin(), rowSizes.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       rowSizes.end());
+        auto rowSize = [&](uint32_t row) {
+            auto it = std::lower_bound(rowSizes.begin(), rowSizes.end(), std::make_pair(row, 0.0f),
+                                       [](const auto& a, const auto& b) { return a.first < b.first; });
+            return it != rowSizes.end() && it->first == row ? it->second : 0.0f;
+        };
+        for (int pass = 0; pass < kMaxOffColumnPasses; ++pass) {
+            std::vector<Extent> ext(cols.size());
+            for (size_t k = 0; k < cols.size(); ++k)
+                for (size_t m = 0; m < cols[k].size(); ++m)
+                    if (place[k][m] == kBeside) ext[k].add(lines_[cols[k][m]]);
+            // The other columns' extent for each column, from the columns before it and after it.
+            std::vector<Extent> before(cols.size() + 1), after(cols.size() + 1);
+            for (size_t k = 0; k < cols.size(); ++k) {
+                before[k + 1] = before[k];
+                before[k + 1].add(ext[k]);
+                after[cols.size() - 1 - k] = after[cols.size() - k];
+                after[cols.size() - 1 - k].add(ext[cols.size() - 1 - k]);
+            }
+            bool moved = false;
+            for (size_t k = 0; k < cols.size(); ++k) {
+                Extent others = before[k];
+                others.add(after[k + 1]);
+                if (!others.any) continue;
+                // Top to bottom, so that a line below the others is tested against the line over it.
+                byTop.resize(cols[k].size());
+                for (size_t m = 0; m < byTop.size(); ++m) byTop[m] = m;
+                std::sort(byTop.begin(), byTop.end(),
+                          [&](size_t a, size_t b) { return lines_[cols[k][a]].rowT < lines_[cols[k][b]].rowT; });
+                size_t over = SIZE_MAX;  // the last line of an earlier row
+                uint32_t overSeq = 0;    // the latest drawn of the earlier rows
+                for (size_t q = 0, rowStart = 0; q < byTop.size(); ++q) {
+                    const size_t m = byTop[q];
+                    const Line& l = lines_[cols[k][m]];
+                    if (q > 0 && lines_[cols[k][byTop[q - 1]]].row != l.row) {
+                        over = byTop[q - 1];
+                        for (; rowStart < q; ++rowStart)
+                            overSeq = std::max(overSeq, lines_[cols[k][byTop[rowStart]]].firstSeq);
+                    }
+                    if (place[k][m] != kBeside) continue;
+                    // A line drawn straight after the one close over it goes on with that text (a
+                    // caption's second line); it leaves the column only when the other columns came in
+                    // between or a clear gap (kOffColumnGap) parts them (a footer).
+                    const bool resumes = over == SIZE_MAX || place[k][over] == kBelow ||
+                                         (lines_[cols[k][over]].firstSeq < others.lastSeq && l.firstSeq > overSeq) ||
+                                         l.top - lines_[cols[k][over]].bottom >= kOffColumnGap * ref_;
+                    // Footnotes under the first column, whatever the order they are drawn in: smaller
+                    // type set off by a gap from the body text over it (a heading over its paragraph is
+                    // larger than the body, kBlockSizeRatio). What follows a moved line goes too.
+                    const float overSize = over != SIZE_MAX ? rowSize(lines_[cols[k][over]].row) : 0;
+                    const bool foot = over != SIZE_MAX &&
+                                      (place[k][over] == kBelow ||
+                                       (rowSize(l.row) < kFootnoteSizeRatio * overSize &&
+                                        kBlockSizeRatio * overSize <= ref_ &&  // not a heading
+                                        l.top - lines_[cols[k][over]].bottom >= kFootnoteGap * ref_));
+                    if (l.bottom + kOffColumnGap * ref_ < others.top)
+                        place[k][m] = kAbove;
+                    else if (l.top > others.bottom && ((l.firstSeq > others.lastSeq && resumes) || foot))
+                        place[k][m] = kBelow;
+                    else
+                        continue;
+                    moved = true;
+                }
+            }
+            // Rows that would part: their lines stay beside.
+            rowKept.clear();
+            for (size_t k = 0; k < cols.size(); ++k)
+                for (size_t m = 0; m < cols[k].size(); ++m)
+                    if (place[k][m] == kBeside) rowKept.push_back(lines_[cols[k][m]].row);
+            std::sort(rowKept.begin(), rowKept.end());
+            for (size_t k = 0; k < cols.size(); ++k)
+                for (size_t m = 0; m < cols[k].size(); ++m)
+                    if (place[k][m] != kBeside &&
+                        std::binary_search(rowKept.begin(), rowKept.end(), lines_[cols[k][m]].row))
+                        place[k][m] = kBeside;
+            if (!moved) break;
+        }
+        bool reorders = false;
+        for (size_t k = 0; k < cols.size(); ++k)
+            for (size_t m = 0; m < cols[k].size(); ++m)
+                reorders = reorders || (place[k][m] == kAbove && k > 0) ||
+                           (place[k][m] == kBelow && k + 1 < cols.size());
+        if (!reorders) return;
+        for (size_t k = 0; k < cols.size(); ++k) {
+            std::vector<uint32_t> kept;
+            for (size_t m = 0; m < cols[k].size(); ++m)
+                (place[k][m] == kAbove ? above : place[k][m] == kBelow ? below : kept).push_back(cols[k][m]);
+            cols[k].swap(kept);
+        }
+    }
+
+    // Rows with parts in several columns at the top or the foot of the region, clear of all the
+    // rest by kOffColumnGap (a header or footer in two parts, "Report ... Page 3", over two
+    // columns), are not column text: their lines get `up` or `down` in place. The first rows top
+    // down and the last rows bottom up, while they span and stand clear.
+    template <class Place>
+    void spanningEnds(const std::vector<std::vector<uint32_t>>& cols, std::vector<std::vector<Place>>& place, Place up,
+                      Place down) const {
+        struct RowPart {
+            uint32_t row, col, at;  // row id, column, index in the column
+        };
+        std::vector<RowPart> parts;
+        for (uint32_t k = 0; k < cols.size(); ++k)
+            for (uint32_t m = 0; m < cols[k].size(); ++m) parts.push_back({lines_[cols[k][m]].row, k, m});
+        std::sort(parts.begin(), parts.end(), [](const RowPart& a, const RowPart& b) { return a.row < b.row; });
+        struct RowBox {
+            float top, bottom;
+            bool spans;
+            size_t first, last;  // its parts
+        };
+        std::vector<RowBox> rows;
+        for (size_t i = 0; i < parts.size();) {
+            size_t e = i;
+            RowBox b{lines_[cols[parts[i].col][parts[i].at]].top, lines_[cols[parts[i].col][parts[i].at]].bottom,
+                     false, i, i};
+            for (; e < parts.size() && parts[e].row == parts[i].row; ++e) {
+                const Line& l = lines_[cols[parts[e].col][parts[e].at]];
+                b.top = std::min(b.top, l.top);
+                b.bottom = std::max(b.bottom, l.bottom);
+                b.spans = b.spans || parts[e].col != parts[i].col;
+            }
+            b.last = e;
+            rows.push_back(b);
+            i = e;
+        }
+        if (rows.size() < 3) return;  // a header or footer needs rows of columns beside it
+        auto mark = [&](const RowBox& b, Place p) {
+            for (size_t q = b.first; q < b.last; ++q) place[parts[q].col][parts[q].at] = p;
+        };
+        const float gap = kOffColumnGap * ref_;
+        std::vector<size_t> byTop(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r) byTop[r] = r;
+        std::sort(byTop.begin(), byTop.end(), [&](size_t a, size_t b) { return rows[a].top < rows[b].top; });
+        size_t lo = 0, hi = rows.size();  // rows [lo, hi) of byTop are left
+        for (; lo + 2 < hi; ++lo) {
+            const RowBox& b = rows[byTop[lo]];
+            float restTop = rows[byTop[lo + 1]].top;
+            if (!b.spans || b.bottom + gap >= restTop) break;
+            mark(b, up);
+        }
+        std::vector<size_t> byBottom(byTop.begin() + static_cast<std::ptrdiff_t>(lo), byTop.end());
+        std::sort(byBottom.begin(), byBottom.end(), [&](size_t a, size_t b) { return rows[a].bottom > rows[b].bottom; });
+        for (size_t q = 0; q + 2 < byBottom.size(); ++q) {
+            const RowBox& b = rows[byBottom[q]];
+            if (!b.spans || b.top - gap <= rows[byBottom[q + 1]].bottom) break;
+            mark(b, down);
+        }
     }
 
     // The first run of rows, top to bottom, that reads across the cuts like a table: at least
@@ -214,8 +414,13 @@ private:
                     }
                     return true;
                 };
+                // Columns of text share one measure; tab-stop columns (a date, then what happens on
+                // it) read like text on their long side too, but the sides differ in width.
+                auto measure = [&] {
+                    return oneMeasure(std::vector<Frag>(f.begin() + rowStart[r], f.begin() + rowStart[last + 1]));
+                };
                 table = cells.size() >= static_cast<size_t>(kTableDrawnMinRows) && drawnAcross() &&
-                        (cells.size() < static_cast<size_t>(kTableMinRows) || !text());
+                        (cells.size() < static_cast<size_t>(kTableMinRows) || !text() || !measure());
             }
             if (table) {
                 t0 = f[rowStart[r]].t;
@@ -225,6 +430,28 @@ private:
             r = last + 1;
         }
         return false;
+    }
+
+    // Whether the sides of the run are of one width (within kColumnMeasureRatio), as columns of
+    // running text are.
+    template <class Frag>
+    bool oneMeasure(const std::vector<Frag>& run) const {
+        std::map<uint32_t, Interval> sides;
+        for (const Frag& q : run) {
+            const Line& l = lines_[q.line];
+            auto it = sides.find(q.piece);
+            if (it == sides.end())
+                sides[q.piece] = {l.s0, l.s1};
+            else
+                it->second = {std::min(it->second.first, l.s0), std::max(it->second.second, l.s1)};
+        }
+        float narrow = 0, wide = 0;
+        for (const auto& [piece, side] : sides) {
+            const float w = side.second - side.first;
+            narrow = narrow == 0 ? w : std::min(narrow, w);
+            wide = std::max(wide, w);
+        }
+        return narrow > 0 && wide <= kColumnMeasureRatio * narrow;
     }
 
     // Whether every fragment of f[a0, a1) overlaps one of f[b0, b1) along the line and back:

@@ -56,8 +56,12 @@ std::u32string assembleText(const PageContent& page, TextTrace* trace) {
         for (size_t k = 0; k < row.lines.size(); ++k) {
             const Line& line = lines[row.lines[k]];
             bool wrap = k < row.wraps.size() && row.wraps[k];  // the cell's text goes on
-            if (!items.empty() && items.back() != kSpaceItem &&
-                !(wrap && joinsWithoutSpace(glyphs[static_cast<uint32_t>(items.back())], glyphs[line.glyphs.front()])))
+            const Glyph* before = items.empty() || items.back() == kSpaceItem
+                                      ? nullptr
+                                      : &glyphs[static_cast<uint32_t>(items.back())];
+            const Line* drop = k > 0 && lines[row.lines[k - 1]].drop && !line.drop ? &lines[row.lines[k - 1]] : nullptr;
+            if (before && !(wrap && joinsWithoutSpace(*before, glyphs[line.glyphs.front()])) &&
+                !(drop && dropContinuesWord(*before, glyphs[line.glyphs.front()], line.s0 - drop->s1)))
                 items.push_back(kSpaceItem);
             appendWords(glyphs, line, items);
         }

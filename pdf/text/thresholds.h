@@ -74,6 +74,10 @@ constexpr float kLineStackOverlap = 0.5f;
 // A line gathers at most this many baseline clusters (super- and subscripts, pieces of another
 // size); bounds the stacking tests on hostile pages.
 constexpr int kMaxLineClusters = 64;
+// A drop element is found by the lines of smaller text stacked beside it, within its core: the
+// stage looks at most this many visual lines up and down from its own (a count). A drop spans 2-5
+// lines, and a frame or a column beside it adds a line or two between them.
+constexpr int kDropScanLines = 8;
 // A jump along the line larger than this ends a line fragment: two columns whose baselines
 // agree must not fuse into one line. Typeset two-column pages often leave a gutter of only
 // 10 pt, 0.8-1 em of 10-12 pt text. Loose word spaces of justified text can exceed it; their
@@ -103,6 +107,11 @@ constexpr float kLetterSpacingCap = 0.4f;
 // not a word space of a short line.
 constexpr int kLetterSpacingMinGaps = 6;
 
+// A drop capital stands this close (of the size of the text beside it) to the rest of its word:
+// word processors set it 0 to 0.3 cm off, up to about 0.8 em of 11 pt text. A large number or
+// initial further off is text of its own.
+constexpr float kDropJoinGap = 1.0f;
+
 // --- reading order -------------------------------------------------------------------------
 // A vertical empty band at least this wide (of the median size of the direction's text) may
 // separate columns; as narrow as kLineSplitGap so that every fragment split can be a gutter.
@@ -129,6 +138,20 @@ constexpr int kMaxZoneIntervals = 256;
 // first rows of a column section may be too narrow to show the gutter (a short heading beside
 // the other column's first line). Small, so a title across the gutter still closes its zone.
 constexpr int kZoneLookahead = 3;
+// A line stands above the other columns when the gap from its core to theirs is at least this:
+// a page header sits 2-3 em over the body, a column's first line beside a column that starts a
+// line lower only 0.4 em, a form's caption over its label less than that.
+constexpr float kOffColumnGap = 1.0f;
+// Footnotes under the first of two columns, drawn before the second, are still read after both:
+// their type is smaller than the text over them (10 pt under 11-12 pt body: 0.83-0.91; equal
+// sizes are the longer first column going on) and a gap of at least kFootnoteGap (of the median
+// size) parts them from it, where the separator rule stands (2 em; paragraphs leave under 1 em).
+constexpr float kFootnoteSizeRatio = 0.95f;
+constexpr float kFootnoteGap = 1.0f;
+// Lines standing above or below every other column are read before or after the columns
+// (order.cpp); moving one off may uncover the next, so the test repeats at most this many times
+// (a count). Pages stack a header, a footer and a closing line or two: a few passes settle them.
+constexpr int kMaxOffColumnPasses = 4;
 
 // Tables: a region that splits into columns is read row by row where its rows run across the
 // cut: at least this many rows with fragments on both sides (two rows may be a heading beside a
@@ -138,6 +161,10 @@ constexpr int kTableMinRows = 3;
 // draws it row by row: a grid of two rows of labels is drawn across, two columns of text are
 // drawn one after the other. Two rows: one row is never read as columns anyway.
 constexpr int kTableDrawnMinRows = 2;
+// Columns of running text are set to one measure: the widest side of such a run is at most this
+// factor wider than the narrowest (a short last column, ragged right). Tab-stop columns drawn row
+// by row (a date, then a line of what happens on it) differ far more: 2-3.
+constexpr float kColumnMeasureRatio = 1.3f;
 // Rows of a table run may be this many rows apart, the lines of a wrapped cell on one side.
 constexpr int kTableWrapRows = 2;
 // Cells in the median row of a table run: two fragments a row are as often two columns of

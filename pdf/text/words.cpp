@@ -41,6 +41,23 @@ bool joinsWithoutSpace(const Glyph& before, const Glyph& after) {
     return (endsCjk(before) && startsCjk(after)) || (!before.text.empty() && before.text.back() == kSoftHyphen);
 }
 
+namespace {
+
+// Lower-case letters of the Latin, Greek and Cyrillic alphabets (enough to tell that a word goes on).
+bool isLowercase(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7) || (c >= 0x3AC && c <= 0x3CE) ||
+           (c >= 0x430 && c <= 0x45F);
+}
+
+}  // namespace
+
+bool dropContinuesWord(const Glyph& drop, const Glyph& first, float gap) {
+    if (first.explicitSpace || drop.text.empty() || first.text.empty() || gap > kDropJoinGap * first.size)
+        return false;
+    return (isStrongLtr(drop.text.back()) && !isCjk(drop.text.back()) && isLowercase(first.text.front())) ||
+           joinsWithoutSpace(drop, first);
+}
+
 void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector<int32_t>& items) {
     auto along = [&](const Glyph& g) { return g.x * line.ux + g.y * line.uy; };
     const float letter = letterSpacing(glyphs, line);

@@ -24,4 +24,10 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
 // a word broken at a soft hyphen.
 bool joinsWithoutSpace(const Glyph& before, const Glyph& after);
 
+// A drop capital goes on as the word of the line beside it, without a space: the line starts
+// with no space glyph, less than kDropJoinGap of its size after the drop, with a lower-case letter
+// after the capital (a dropped number or a word of its own has a space after it) or CJK after CJK.
+// gap is from the drop's pen to the line's first glyph, in points.
+bool dropContinuesWord(const Glyph& drop, const Glyph& first, float gap);
+
 }  // namespace pdf::text

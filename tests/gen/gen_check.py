@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import office_sources  # noqa: E402
 import sources  # noqa: E402
 import table_sources  # noqa: E402
 import vertical_sources  # noqa: E402
@@ -76,6 +77,14 @@ def check_cjk(out, expected_paras):
     return "differs at character %d: got %r, want %r" % (i, got[i:i + 12], want[i:i + 12])
 
 
+def without_leaders(checker):
+    """The same check once dot leaders (a table of contents: "Title ....... 12") are a blank: how
+    many dots fill the line is the layout's business, not the text's."""
+    def check(out, expected):
+        return checker(re.sub(r"\.{3,}", " ", out), expected)
+    return check
+
+
 def run_pdftext(pdftext, pdf):
     try:
         p = subprocess.run([pdftext, pdf], capture_output=True, timeout=PDFTEXT_TIMEOUT)
@@ -123,6 +132,20 @@ def make_documents(work):
         "vertical.fodt": (vertical_sources.vertical_fodt(), check_cjk,
                           vertical_sources.LO_PARAS + [vertical_sources.LO_FOLIO]),
     }
+    # Reports and a letter as word processors export them: header, footnotes after the body, lists
+    # whole with their bullets, contents lines, columns after a one-column part, drop capital, frame.
+    for name, (source, lines) in {"office-report.fodt": office_sources.report(office_sources.ENGLISH),
+                               "office-report-zh.fodt": office_sources.report(office_sources.CHINESE),
+                               "office-letter.fodt": office_sources.letter(),
+                               "office-column-page.fodt": office_sources.column_page(),
+                               "office-column-page-header.fodt": office_sources.column_page(two_part_header=True),
+                               "office-frame-left.fodt": office_sources.frame_left()}.items():
+        cjk = name.endswith("-zh.fodt")
+        if cjk:  # the CJK check compares characters only: the blanks of the Latin words inside go too
+            lines = [re.sub(r"\s+", "", line) for line in lines]
+        office[name] = (source, without_leaders(check_cjk if cjk else check_words), lines)
+    source, lines = office_sources.tab_columns()
+    office["office-tab-columns.fodt"] = (source, check_lines, lines)
     for name, (text, _, _) in office.items():
         with open(os.path.join(src, name), "w", encoding="utf-8") as fh:
             fh.write(text)

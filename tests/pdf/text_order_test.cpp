@@ -120,6 +120,105 @@ TEST(TextOrder, HeaderWrittenLastComesFirst) {
     EXPECT_EQ(r[0][0], 'h');
 }
 
+// Lines of one column standing clear above the others (a right-aligned page header over a
+// left-aligned title, kOffColumnGap) are read first; a line under both columns drawn after them
+// (a closing line under a two-column section) is read last, unless the content draws it before
+// the second column (the longer first column of an unbalanced pair). A footer under the closing
+// line is moved off first, which uncovers the closing line (kMaxOffColumnPasses).
+struct OffColumnCase {
+    const char* name;
+    float headerGapEm;  // core gap between the header (over the right column) and the columns; 0: none
+    bool closing;       // a closing line under the left column
+    bool closingFirst;  // drawn before the right column (else after it)
+    bool footer;        // a right-aligned footer under the closing line, drawn last
+    const char* order;  // first letter of each row
+};
+
+class TextOrderOffColumns : public ::testing::TestWithParam<OffColumnCase> {};
+
+TEST_P(TextOrderOffColumns, ReadBeforeOrAfterTheColumns) {
+    const OffColumnCase& c = GetParam();
+    PageBuilder b;  // 10 pt glyphs, half an em each: the core of a line is 7 pt over its baseline, 1 under
+    if (c.headerGapEm > 0) b.text(repeat('h', 28), 372, 100 - 8 - c.headerGapEm * 10);
+    auto column = [&](char ch, float x) {
+        for (int i = 0; i < 3; ++i) b.text(repeat(ch, 40), x, 100 + 12.0f * i);
+    };
+    column('l', 72);
+    if (c.closing && c.closingFirst) b.text(repeat('c', 28), 72, 142);
+    column('r', 300);
+    if (c.closing && !c.closingFirst) b.text(repeat('c', 28), 72, 142);
+    if (c.footer) b.text(repeat('f', 8), 460, 180);
+    std::string order;
+    for (const std::string& row : rows(b.page)) order += row[0];
+    EXPECT_EQ(order, c.order) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderOffColumns,
+    ::testing::Values(OffColumnCase{"header 0.8 em over the columns: read with its column", 0.8f, false, false, false,
+                                    "lllhrrr"},
+                      OffColumnCase{"header 1.2 em over the columns: read first", 1.2f, false, false, false, "hlllrrr"},
+                      OffColumnCase{"closing line drawn last: read last", 0, true, false, false, "lllrrrc"},
+                      OffColumnCase{"closing line drawn before the right column: its column", 0, true, true, false,
+                                    "lllcrrr"},
+                      OffColumnCase{"closing line over a footer", 0, true, false, true, "lllrrrcf"},
+                      OffColumnCase{"header, closing line and footer", 3.0f, true, false, true, "hlllrrrcf"}),
+    [](const ::testing::TestParamInfo<OffColumnCase>& info) { return "case" + std::to_string(info.index); });
+
+// Footnotes under the first of two columns, drawn before the second (as LibreOffice draws a page
+// in columns): read after both when their type is smaller than the body text over them
+// (kFootnoteSizeRatio) and a gap parts them (kFootnoteGap); the same size is the longer first
+// column going on, a smaller bullet beside its item's text is no smaller type, and smaller text
+// under a heading is its paragraph.
+struct FootnoteCase {
+    const char* name;
+    float noteSize;       // size of the note lines, in points (the body is 10 pt)
+    float gapEm;          // core gap from the last body line of the first column to the first note
+    bool bulletOnly;      // only a bullet of the note size starts each line, the text beside it is body size
+    float overSize;       // size of the first column's last line (a heading when larger than the body)
+    const char* order;
+};
+
+class TextOrderFootnotes : public ::testing::TestWithParam<FootnoteCase> {};
+
+TEST_P(TextOrderFootnotes, AfterBothColumns) {
+    const FootnoteCase& c = GetParam();
+    PageBuilder b;
+    for (int i = 0; i < 4; ++i) b.text(repeat('l', 40), 72, 100 + 12.0f * i);
+    Style over;
+    over.size = c.overSize;
+    over.adv = 5 / c.overSize;  // 5 pt a glyph whatever the size
+    b.text(repeat('h', 40), 72, 148 + (c.overSize - 10) * 0.7f, over);
+    const float first = 148 + (c.overSize - 10) * 0.7f + 0.1f * c.overSize + c.gapEm * 10 + 0.7f * c.noteSize;
+    Style note;
+    note.size = c.noteSize;
+    note.adv = 5 / c.noteSize;
+    for (int i = 0; i < 2; ++i) {
+        const float y = first + 1.2f * c.noteSize * i;
+        if (c.bulletOnly) {
+            b.text("n", 72, y, note);
+            b.text(repeat('n', 30), 90, y);
+        } else {
+            b.text(repeat('n', 36), 72, y, note);
+        }
+    }
+    for (int i = 0; i < 2; ++i) b.text(repeat('r', 40), 300, 100 + 12.0f * i);  // drawn last
+    std::string order;
+    for (const std::string& row : rows(b.page)) order += row[0];
+    EXPECT_EQ(order, c.order) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderFootnotes,
+    ::testing::Values(FootnoteCase{"9 pt notes 1.2 em under the body", 9, 1.2f, false, 10, "llllhrrnn"},
+                      FootnoteCase{"9 pt notes 0.8 em under the body", 9, 0.8f, false, 10, "llllhnnrr"},
+                      FootnoteCase{"10 pt lines 1.2 em under the body", 10, 1.2f, false, 10, "llllhnnrr"},
+                      FootnoteCase{"9.6 pt notes under 10 pt body", 9.6f, 1.2f, false, 10, "llllhnnrr"},
+                      FootnoteCase{"9.4 pt notes under 10 pt body", 9.4f, 1.2f, false, 10, "llllhrrnn"},
+                      FootnoteCase{"smaller bullets before body-size text", 9, 1.2f, true, 10, "llllhnnrr"},
+                      FootnoteCase{"smaller text under a heading", 9, 1.2f, false, 14, "llllhnnrr"}),
+    [](const ::testing::TestParamInfo<FootnoteCase>& info) { return "case" + std::to_string(info.index); });
+
 TEST(TextOrder, VerticalColumnsRightToLeftAndTiersTopToBottom) {
     PageBuilder b;
     Style v;
@@ -166,6 +265,72 @@ std::string joined(const std::vector<std::string>& r) {
     for (const std::string& row : r) out += row.substr(0, row.find('#')) + "|";
     return out;
 }
+
+// Two sides drawn row by row, each line filling its side like running text: tab-stop columns (a
+// date, then a line about it) are read row by row when the sides differ in width by more than
+// kColumnMeasureRatio; sides of one measure are two columns of text, read one after the other.
+struct MeasureCase {
+    const char* name;
+    int leftChars;  // every left line this long (two characters an em); the right ones are 40
+    bool rows;
+};
+
+class TextOrderTabColumns : public ::testing::TestWithParam<MeasureCase> {};
+
+TEST_P(TextOrderTabColumns, RowsUnlessOneMeasure) {
+    const MeasureCase& c = GetParam();
+    PageBuilder b;
+    std::string across, down;
+    for (int i = 0; i < 5; ++i) {
+        const float y = 100 + 12.0f * i;
+        const std::string left = repeat(static_cast<char>('a' + i), c.leftChars), right = repeat('R', 40);
+        b.text(left, 72, y);
+        b.text(right, 72 + 5.0f * c.leftChars + 15, y);
+        across += left + "+" + right + "|";
+    }
+    for (int i = 0; i < 5; ++i) down += repeat(static_cast<char>('a' + i), c.leftChars) + "|";
+    for (int i = 0; i < 5; ++i) down += repeat('R', 40) + "|";
+    EXPECT_EQ(joined(rows(b.page)), c.rows ? across : down) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderTabColumns,
+    ::testing::Values(MeasureCase{"sides 11 em and 20 em", 22, true}, MeasureCase{"sides 15 em and 20 em", 30, true},
+                      MeasureCase{"sides 16 em and 20 em", 32, false}, MeasureCase{"sides 20 em and 20 em", 40, false}),
+    [](const ::testing::TestParamInfo<MeasureCase>& info) { return "case" + std::to_string(info.index); });
+
+// A header and a footer in two parts ("Report ... Page 3") over and under two columns: a row with
+// parts in both columns, clear of the columns by kOffColumnGap, is read whole before or after
+// them; closer, its parts go with their columns.
+struct SpanningCase {
+    const char* name;
+    float gapEm;  // core gap between the header (and the footer) and the columns
+    const char* expected;
+};
+
+class TextOrderSpanningEnds : public ::testing::TestWithParam<SpanningCase> {};
+
+TEST_P(TextOrderSpanningEnds, HeaderAndFooterWhole) {
+    const SpanningCase& c = GetParam();
+    PageBuilder b;  // 10 pt glyphs: a line's core is 7 pt over its baseline and 1 under
+    const float header = 100 - 8 - c.gapEm * 10, footer = 124 + 8 + c.gapEm * 10;
+    b.text(repeat('H', 24), 72, header);
+    b.text("P1", 480, header);
+    for (int i = 0; i < 3; ++i) b.text(repeat('l', 40), 72, 100 + 12.0f * i);
+    for (int i = 0; i < 3; ++i) b.text(repeat('r', 40), 300, 100 + 12.0f * i);
+    b.text(repeat('F', 24), 72, footer);
+    b.text("f1", 480, footer);
+    std::string got = joined(rows(b.page)), compact;
+    for (size_t i = 0; i < got.size(); ++i)  // one letter a fragment
+        if (i == 0 || got[i] != got[i - 1] || got[i] == '|') compact += got[i];
+    EXPECT_EQ(compact, c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextOrderSpanningEnds,
+    ::testing::Values(SpanningCase{"1.2 em clear", 1.2f, "H+P1|l|l|l|r|r|r|F+f1|"},
+                      SpanningCase{"0.8 em from the columns", 0.8f, "H|l|l|l|F|P1|r|r|r|f1|"}),
+    [](const ::testing::TestParamInfo<SpanningCase>& info) { return "case" + std::to_string(info.index); });
 
 // A table whose gap between its second and third columns runs through the whole page, under a
 // header of two blocks with their own baselines: the header is read block by block, the table

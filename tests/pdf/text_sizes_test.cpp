@@ -176,13 +176,62 @@ TEST(TextSizes, DropNumberBesideText) {
     }
 }
 
-// A large Chinese character dropped beside two lines of text.
+// A large Chinese character dropped beside two lines of text: read first, and with no space before
+// the rest of its word (夜市), as between any two CJK characters.
 TEST(TextSizes, DropCharacterBesideChineseText) {
     EXPECT_EQ(textOf({{30, 40, 118, "夜"},
                       {12, 74, 100, "市文化源遠流長每到傍晚"},
                       {12, 74, 118, "攤販便沿著街道擺開"}}),
-              "夜 市文化源遠流長每到傍晚|攤販便沿著街道擺開|");
+              "夜市文化源遠流長每到傍晚|攤販便沿著街道擺開|");
 }
+
+// A drop capital beside three lines of 12 pt text, its baseline on the third (the fixture's glyphs
+// are half an em wide). It goes on as the word of the first line when that starts with a lower-case
+// letter less than kDropJoinGap (1 em of the text) after it; a drop number, a capital after it
+// or a wider gap is a word of its own. A frame's lines beside the stack, their baselines between
+// the stack's, change none of it and are read after the stack.
+struct DropJoinCase {
+    const char* name;
+    const char* drop;
+    const char* first;  // the first line beside it
+    float gapEm;        // from the drop's pen to the first line, in em of the text
+    bool frameBeside;
+    const char* expected;
+};
+
+class TextSizesDropJoin : public ::testing::TestWithParam<DropJoinCase> {};
+
+TEST_P(TextSizesDropJoin, DropAndItsWord) {
+    const DropJoinCase& c = GetParam();
+    const float dropSize = 46, x = 40 + 0.5f * dropSize + c.gapEm * 12;
+    std::vector<Shown> runs{{dropSize, 40, 128, c.drop},
+                            {12, x, 100, c.first},
+                            {12, x, 114, "the trust has agreed to it"},
+                            {12, x, 128, "during the coming season"},
+                            {12, 40, 142, "and the harbour master will mark it."}};
+    if (c.frameBeside) {  // two lines beside, each between two of the stack
+        runs.push_back({12, 330, 107, "Berth fees are due by the end"});
+        runs.push_back({12, 330, 121, "of March each year."});
+    }
+    std::string tail = "|the trust has agreed to it|during the coming season|and the harbour master will mark it.|";
+    if (c.frameBeside) tail += "|Berth fees are due by the end|of March each year.|";
+    EXPECT_EQ(textOf(runs), std::string(c.expected) + tail) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextSizesDropJoin,
+    ::testing::Values(DropJoinCase{"capital 0.2 em off", "T", "hank you for your letter", 0.2f, false,
+                                   "Thank you for your letter"},
+                      DropJoinCase{"capital 0.9 em off", "T", "hank you for your letter", 0.9f, false,
+                                   "Thank you for your letter"},
+                      DropJoinCase{"capital 1.1 em off", "T", "hank you for your letter", 1.1f, false,
+                                   "T hank you for your letter"},
+                      DropJoinCase{"capital before a capital", "A", "NNUAL REPORT of the trust", 0.2f, false,
+                                   "A NNUAL REPORT of the trust"},
+                      DropJoinCase{"number", "7", "seven ways to read", 0.2f, false, "7 seven ways to read"},
+                      DropJoinCase{"a frame beside the stack", "T", "hank you for your letter", 0.2f, true,
+                                   "Thank you for your letter"}),
+    [](const ::testing::TestParamInfo<DropJoinCase>& info) { return "case" + std::to_string(info.index); });
 
 // A 72 pt headline beside a column of 10 pt text whose lines sit within its height.
 TEST(TextSizes, HeadlineBesideAColumn) {
