@@ -79,6 +79,9 @@ SymbolFace symbolFaceOf(const std::string& baseFont) {
         if (k < lower.size() && std::isdigit(static_cast<unsigned char>(lower[k]))) return SymbolFace::None;
         return SymbolFace::Wingdings;
     }
+    // Fonts drawn in Symbol's place, metric-compatible with its code layout.
+    for (const char* standIn : {"opensymbol", "standardsymbolsps", "standardsyml"})
+        if (startsWith(lower, standIn)) return SymbolFace::Symbol;
     if (startsWith(lower, "symbol")) {
         // "Symbol", "SymbolMT", "Symbol,Bold", "Symbol-Regular", "SymbolMT-Identity-H"; not other
         // families named after it.

@@ -5,7 +5,6 @@
 
 #include "text/frame.h"
 #include "text/normalize.h"
-#include "text/symbol_fonts.h"
 #include "text/thresholds.h"
 
 namespace pdf::text {
@@ -247,8 +246,6 @@ std::vector<Glyph> clean(const PageContent& page) {
         Glyph& g = glyphs[i];
         bool wasSpace = g.explicitSpace;
         normalizeInPlace(g.text);
-        if (g.text.size() == 1 && g.font < page.fonts.size())
-            if (char32_t sym = symbolFontChar(page.fonts[g.font], g.text[0])) g.text[0] = sym;
         if (g.text.empty() && wasSpace && g.actualText < 0) g.text = U" ";
         if (g.text.empty()) continue;
         g.explicitSpace = isSpaceText(g.text);

@@ -25,6 +25,8 @@ TEST(FontSymbolFaces, ByName) {
         {"ABCDEF+Wingdings,Bold", SymbolFace::Wingdings}, {"Wingdings 3", SymbolFace::None},
         {"Wingdings2", SymbolFace::None},         {"Wingdings-2", SymbolFace::None},
         {"Webdings", SymbolFace::None},           {"Arial", SymbolFace::None},
+        {"DAAAAA+OpenSymbol", SymbolFace::Symbol}, {"StandardSymbolsPS", SymbolFace::Symbol},
+        {"StandardSymL", SymbolFace::Symbol},     {"Calibri", SymbolFace::None},
         {"", SymbolFace::None},                   {"ABCDEF+", SymbolFace::None},
     };
     for (const FaceCase& c : cases) EXPECT_EQ(symbolFaceOf(c.baseFont), c.face) << c.baseFont;
@@ -45,6 +47,9 @@ TEST(FontSymbolFaces, TextOfCodes) {
         {SymbolFace::Symbol, 0xB7, U"\u2022"},     {SymbolFace::Symbol, 0x44, U"\u2206"},
         {SymbolFace::Symbol, 0x61, U"\u03B1"},     {SymbolFace::Symbol, 0x6D, U"\u03BC"},
         {SymbolFace::Symbol, 0x00, U""},           {SymbolFace::None, 0x41, U""},
+        {SymbolFace::Symbol, 0x20, U" "},          {SymbolFace::Symbol, 0x7F, U""},   // first code; an unused one
+        {SymbolFace::Wingdings, 0xA7, U"\u25AA"},  {SymbolFace::Wingdings, 0xD8, U"\u27A2"},  // list bullets
+        {SymbolFace::Wingdings, 0xFC, U"\u2713"},  {SymbolFace::Wingdings, 0x41, U"\u270C"},
     };
     for (const TextCase& c : cases) {
         std::u32string out = U"stale";
