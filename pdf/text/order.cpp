@@ -1,6 +1,7 @@
 #include "text/order.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 #include "text/cells.h"
@@ -415,12 +416,13 @@ private:
                     return true;
                 };
                 // Columns of text share one measure; tab-stop columns (a date, then what happens on
-                // it) read like text on their long side too, but the sides differ in width.
-                auto measure = [&] {
-                    return oneMeasure(std::vector<Frag>(f.begin() + rowStart[r], f.begin() + rowStart[last + 1]));
+                // it) read like text on their long side too, but their first side is far narrower.
+                // A paragraph with a narrow block beside it (an address, bank details) is no table.
+                auto tabStops = [&] {
+                    return narrowFirstSide(std::vector<Frag>(f.begin() + rowStart[r], f.begin() + rowStart[last + 1]));
                 };
                 table = cells.size() >= static_cast<size_t>(kTableDrawnMinRows) && drawnAcross() &&
-                        (cells.size() < static_cast<size_t>(kTableMinRows) || !text() || !measure());
+                        (cells.size() < static_cast<size_t>(kTableMinRows) || !text() || tabStops());
             }
             if (table) {
                 t0 = f[rowStart[r]].t;
@@ -432,10 +434,10 @@ private:
         return false;
     }
 
-    // Whether the sides of the run are of one width (within kColumnMeasureRatio), as columns of
-    // running text are.
+    // Whether the run's first side along the line is narrower than its widest by more than
+    // kColumnMeasureRatio: labels or dates before what they stand for, not columns of one measure.
     template <class Frag>
-    bool oneMeasure(const std::vector<Frag>& run) const {
+    bool narrowFirstSide(const std::vector<Frag>& run) const {
         std::map<uint32_t, Interval> sides;
         for (const Frag& q : run) {
             const Line& l = lines_[q.line];
@@ -445,13 +447,16 @@ private:
             else
                 it->second = {std::min(it->second.first, l.s0), std::max(it->second.second, l.s1)};
         }
-        float narrow = 0, wide = 0;
+        float firstStart = std::numeric_limits<float>::infinity(), first = 0, wide = 0;
         for (const auto& [piece, side] : sides) {
             const float w = side.second - side.first;
-            narrow = narrow == 0 ? w : std::min(narrow, w);
+            if (side.first < firstStart) {
+                firstStart = side.first;
+                first = w;
+            }
             wide = std::max(wide, w);
         }
-        return narrow > 0 && wide <= kColumnMeasureRatio * narrow;
+        return first > 0 && wide > kColumnMeasureRatio * first;
     }
 
     // Whether every fragment of f[a0, a1) overlaps one of f[b0, b1) along the line and back:

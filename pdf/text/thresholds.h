@@ -163,7 +163,8 @@ constexpr int kTableMinRows = 3;
 constexpr int kTableDrawnMinRows = 2;
 // Columns of running text are set to one measure: the widest side of such a run is at most this
 // factor wider than the narrowest (a short last column, ragged right). Tab-stop columns drawn row
-// by row (a date, then a line of what happens on it) differ far more: 2-3.
+// by row (a date, then a line of what happens on it) differ far more, 2-3, their first side the
+// narrow one.
 constexpr float kColumnMeasureRatio = 1.3f;
 // Rows of a table run may be this many rows apart, the lines of a wrapped cell on one side.
 constexpr int kTableWrapRows = 2;

@@ -267,12 +267,14 @@ std::string joined(const std::vector<std::string>& r) {
 }
 
 // Two sides drawn row by row, each line filling its side like running text: tab-stop columns (a
-// date, then a line about it) are read row by row when the sides differ in width by more than
-// kColumnMeasureRatio; sides of one measure are two columns of text, read one after the other.
+// date, then a line about it) are read row by row when the first side is narrower than the other
+// by more than kColumnMeasureRatio; sides of one measure are two columns of text, read one after
+// the other, and so is a paragraph with a narrower block after it (bank details beside a notice).
 struct MeasureCase {
     const char* name;
-    int leftChars;  // every left line this long (two characters an em); the right ones are 40
+    int leftChars;  // every left line this long (two characters an em)
     bool rows;
+    int rightChars = 40;
 };
 
 class TextOrderTabColumns : public ::testing::TestWithParam<MeasureCase> {};
@@ -283,20 +285,21 @@ TEST_P(TextOrderTabColumns, RowsUnlessOneMeasure) {
     std::string across, down;
     for (int i = 0; i < 5; ++i) {
         const float y = 100 + 12.0f * i;
-        const std::string left = repeat(static_cast<char>('a' + i), c.leftChars), right = repeat('R', 40);
+        const std::string left = repeat(static_cast<char>('a' + i), c.leftChars), right = repeat('R', c.rightChars);
         b.text(left, 72, y);
         b.text(right, 72 + 5.0f * c.leftChars + 15, y);
         across += left + "+" + right + "|";
     }
     for (int i = 0; i < 5; ++i) down += repeat(static_cast<char>('a' + i), c.leftChars) + "|";
-    for (int i = 0; i < 5; ++i) down += repeat('R', 40) + "|";
+    for (int i = 0; i < 5; ++i) down += repeat('R', c.rightChars) + "|";
     EXPECT_EQ(joined(rows(b.page)), c.rows ? across : down) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextOrderTabColumns,
     ::testing::Values(MeasureCase{"sides 11 em and 20 em", 22, true}, MeasureCase{"sides 15 em and 20 em", 30, true},
-                      MeasureCase{"sides 16 em and 20 em", 32, false}, MeasureCase{"sides 20 em and 20 em", 40, false}),
+                      MeasureCase{"sides 16 em and 20 em", 32, false}, MeasureCase{"sides 20 em and 20 em", 40, false},
+                      MeasureCase{"sides 20 em and 11 em", 40, false, 22}, MeasureCase{"sides 30 em and 15 em", 60, false, 30}),
     [](const ::testing::TestParamInfo<MeasureCase>& info) { return "case" + std::to_string(info.index); });
 
 // A header and a footer in two parts ("Report ... Page 3") over and under two columns: a row with
