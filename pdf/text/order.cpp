@@ -61,7 +61,11 @@ private:
         bool severalRows = false;
         for (uint32_t i : idx) severalRows = severalRows || lines_[i].row != lines_[idx[0]].row;
         std::vector<float> cuts;
-        if (severalRows) cuts = columnCuts(coverage(idx), ref_);
+        if (severalRows) {
+            Coverage cov = coverage(idx);
+            cuts = columnCuts(cov, ref_);
+            if (!cuts.empty() && !holdsTextColumn(idx, cov, cuts)) cuts.clear();  // a chart's labels: rows
+        }
         if (!cuts.empty()) {
             float t0 = 0, t1 = 0;
             if (tableRun(idx, cuts, t0, t1)) {
@@ -142,6 +146,31 @@ private:
         zones.push_back(std::move(zone));
         if (zones.size() == 1) return leaf(zones[0], column);
         for (auto& z : zones) region(z, column, depth + 1);
+    }
+
+    // Whether some part between the cuts is a column of text: kColumnTextRows of its lines each
+    // span kColumnTextSpan of its width. A chart's ticks, category names, legend and title are
+    // spread over the parts without filling any, and read row by row instead. Fewer than
+    // kColumnChartMinRows rows are no chart: the content order decides them (tableRun).
+    bool holdsTextColumn(const std::vector<uint32_t>& idx, const Coverage& cov, const std::vector<float>& cuts) const {
+        std::vector<float> lo(cuts.size() + 1, cov.back().second), hi(cuts.size() + 1, cov.front().first);
+        for (const Interval& c : cov) {
+            size_t p = std::upper_bound(cuts.begin(), cuts.end(), c.first) - cuts.begin();
+            lo[p] = std::min(lo[p], c.first);
+            hi[p] = std::max(hi[p], c.second);
+        }
+        std::vector<uint32_t> rows;
+        rows.reserve(idx.size());
+        for (uint32_t i : idx) rows.push_back(lines_[i].row);
+        std::sort(rows.begin(), rows.end());
+        if (std::unique(rows.begin(), rows.end()) - rows.begin() < kColumnChartMinRows) return true;
+        std::vector<int> filled(cuts.size() + 1, 0);
+        for (uint32_t i : idx) {
+            const Line& l = lines_[i];
+            size_t p = std::upper_bound(cuts.begin(), cuts.end(), (l.s0 + l.s1) / 2) - cuts.begin();
+            if (l.s1 - l.s0 >= kColumnTextSpan * (hi[p] - lo[p]) && ++filled[p] >= kColumnTextRows) return true;
+        }
+        return false;
     }
 
     // The first run of rows, top to bottom, that reads across the cuts like a table: at least
