@@ -112,16 +112,16 @@ constexpr float kColumnGapMin = 0.7f;
 // cells, read across with their row rather than down. Likewise a side of a table narrower than
 // this is never running text, however evenly its cells fill it.
 constexpr float kColumnMinWidth = 10.0f;
-// Column cuts stand only when some part between them is a column of text: at least
-// kColumnTextRows of its lines each span at least kColumnTextSpan of its width. Running text
-// fills its measure (ragged lines 70-100 %), and a table's label column or a form's fields fill
-// theirs; the ticks, category names, legend and title of a chart each cover well under half of
-// the part they spread over (a title may, but it is one line), and are read row by row.
+// A chart's labels are not columns, though its gaps allow cuts: a row of kTableMinCells labels
+// or more runs across the cuts (its category axis) and no part between the cuts holds
+// kColumnTextRows lines that each span kColumnTextSpan of its width. Running text fills its
+// measure (ragged lines 70-100 %), and a table's label column or a form's fields fill theirs;
+// ticks, category names, legend and title each cover well under half of the part they spread
+// over (a centred title may reach it, but it is one line). Such a region is read row by row.
 constexpr float kColumnTextSpan = 0.5f;
 constexpr int kColumnTextRows = 2;
-// A region is taken for a chart only with at least this many rows: its value axis stacks several
-// ticks. Two rows of short labels are as often two columns of form fields drawn one after the
-// other, and the table test's content order decides them.
+// ... and the region has at least this many rows: a value axis stacks several ticks. Two rows
+// (headings over a row of values each, labels over form fields) keep their columns.
 constexpr int kColumnChartMinRows = 3;
 // The part of a line's box used for finding empty horizontal bands: ascent and descent of real
 // fonts overlap between lines set solid, the core of the letters does not.
