@@ -154,9 +154,9 @@ private:
     // Whether the region is a chart's labels rather than columns: a row of at least
     // kTableMinCells labels runs across the cuts (the category axis), the region has at least
     // kColumnChartMinRows rows (the value axis), and no part between the cuts is a column of
-    // text (kColumnTextRows of its lines each span kColumnTextSpan of its width). Ticks, category
-    // names, legend and title spread over the parts without filling any; a table beside running
-    // text, or two blocks of text, have a part they fill.
+    // text (kColumnTextRows of its lines each span kColumnTextSpan of its width, or one spans
+    // kColumnLineFill of it). Ticks, category names, legend and title spread over the parts
+    // without filling any; a table beside running text, or two lists, have a part they fill.
     bool chartLabels(const std::vector<uint32_t>& idx, const Coverage& cov, const std::vector<float>& cuts) const {
         auto pieceOf = [&](float s) {
             return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), s) - cuts.begin());
@@ -192,7 +192,9 @@ private:
         for (uint32_t i : idx) {
             const Line& l = lines_[i];
             size_t p = pieceOf((l.s0 + l.s1) / 2);
-            if (l.s1 - l.s0 >= kColumnTextSpan * (hi[p] - lo[p]) && ++filled[p] >= kColumnTextRows) return false;
+            const float width = l.s1 - l.s0, part = hi[p] - lo[p];
+            if (width >= kColumnLineFill * part) return false;
+            if (width >= kColumnTextSpan * part && ++filled[p] >= kColumnTextRows) return false;
         }
         return true;
     }

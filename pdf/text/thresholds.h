@@ -120,6 +120,10 @@ constexpr float kColumnMinWidth = 10.0f;
 // over (a centred title may reach it, but it is one line). Such a region is read row by row.
 constexpr float kColumnTextSpan = 0.5f;
 constexpr int kColumnTextRows = 2;
+// ... nor one line that spans this share of its part: a bullet or paragraph of one full line
+// beside short ones (two contents on a slide). A chart's title spans the plot's middle, well
+// under it; a title as wide as the plot would cross the cut.
+constexpr float kColumnLineFill = 0.8f;
 // ... and the region has at least this many rows: a value axis stacks several ticks. Two rows
 // (headings over a row of values each, labels over form fields) keep their columns.
 constexpr int kColumnChartMinRows = 3;
