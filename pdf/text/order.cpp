@@ -153,10 +153,10 @@ private:
 
     // Whether the region is a chart's labels rather than columns: a row of at least
     // kTableMinCells labels runs across the cuts (the category axis), the region has at least
-    // kColumnChartMinRows rows (the value axis), and no part between the cuts is a column of
-    // text (kColumnTextRows of its lines each span kColumnTextSpan of its width, or one spans
-    // kColumnLineFill of it). Ticks, category names, legend and title spread over the parts
-    // without filling any; a table beside running text, or two lists, have a part they fill.
+    // kColumnChartMinRows rows (the value axis), and fewer than kColumnTextRows of its lines
+    // span kColumnTextSpan of the part between cuts they stand in. Ticks, category names and a
+    // legend fill no part, a title at most one; running text fills its part line after line,
+    // and two lists side by side have a full line each.
     bool chartLabels(const std::vector<uint32_t>& idx, const Coverage& cov, const std::vector<float>& cuts) const {
         auto pieceOf = [&](float s) {
             return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), s) - cuts.begin());
@@ -188,13 +188,11 @@ private:
             lo[p] = std::min(lo[p], c.first);
             hi[p] = std::max(hi[p], c.second);
         }
-        std::vector<int> filled(cuts.size() + 1, 0);
+        int filled = 0;
         for (uint32_t i : idx) {
             const Line& l = lines_[i];
             size_t p = pieceOf((l.s0 + l.s1) / 2);
-            const float width = l.s1 - l.s0, part = hi[p] - lo[p];
-            if (width >= kColumnLineFill * part) return false;
-            if (width >= kColumnTextSpan * part && ++filled[p] >= kColumnTextRows) return false;
+            if (l.s1 - l.s0 >= kColumnTextSpan * (hi[p] - lo[p]) && ++filled >= kColumnTextRows) return false;
         }
         return true;
     }

@@ -112,18 +112,14 @@ constexpr float kColumnGapMin = 0.7f;
 // cells, read across with their row rather than down. Likewise a side of a table narrower than
 // this is never running text, however evenly its cells fill it.
 constexpr float kColumnMinWidth = 10.0f;
-// A chart's labels are not columns, though its gaps allow cuts: a row of kTableMinCells labels
-// or more runs across the cuts (its category axis) and no part between the cuts holds
-// kColumnTextRows lines that each span kColumnTextSpan of its width. Running text fills its
-// measure (ragged lines 70-100 %), and a table's label column or a form's fields fill theirs;
-// ticks, category names, legend and title each cover well under half of the part they spread
-// over (a centred title may reach it, but it is one line). Such a region is read row by row.
+// A chart's labels are not columns, though their gaps allow cuts: a row of kTableMinCells labels
+// or more runs across the cuts (the category axis) and fewer than kColumnTextRows lines each
+// span kColumnTextSpan of the part between cuts they stand in. Running text fills its measure
+// (ragged lines 70-100 %) line after line, two lists side by side (two contents of a slide)
+// have a full line each; ticks, category names and a legend cover well under half of the part
+// they spread over, and only a centred title may reach it. Such a region is read row by row.
 constexpr float kColumnTextSpan = 0.5f;
 constexpr int kColumnTextRows = 2;
-// ... nor one line that spans this share of its part: a bullet or paragraph of one full line
-// beside short ones (two contents on a slide). A chart's title spans the plot's middle, well
-// under it; a title as wide as the plot would cross the cut.
-constexpr float kColumnLineFill = 0.8f;
 // ... and the region has at least this many rows: a value axis stacks several ticks. Two rows
 // (headings over a row of values each, labels over form fields) keep their columns.
 constexpr int kColumnChartMinRows = 3;

@@ -1,9 +1,8 @@
 // Chart labels in the reading order: ticks, category names, a legend and a title spread over a
 // chart leave gaps wide enough for column cuts, yet are read row by row (kColumnTextSpan,
-// kColumnTextRows, kColumnLineFill, kColumnChartMinRows); columns of text beside labels keep their cut.
+// kColumnTextRows, kColumnChartMinRows); columns of text beside labels keep their cut.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "text/clean.h"
@@ -58,18 +57,16 @@ const std::vector<Label> kFourMonths{{"Jan", 100, 215}, {"Feb", 180, 215}, {"Mar
 // The same names on the legend's second line.
 const std::vector<Label> kLegendRow{{"Jan", 100, 97}, {"Feb", 180, 97}, {"Mar", 260, 97}, {"Apr", 340, 97}};
 
-// Running text beside a legend, over a row of category names across the gutter. A category name
-// stretches the left part: with "Feb" at x 200 to x 50-215 (165 pt), so lines of 17 glyphs
-// (85 pt) fill 52 % of it and lines of 16 glyphs 48 %; with "February" (40 pt) set 5 pt after the
-// line, lines of 38 glyphs fill 81 % and lines of 34 glyphs 79 %.
-std::vector<Label> textBeside(const char* line1, const char* line2, bool longName = false) {
+// Running text beside a legend, over a row of category names across the gutter; a category name
+// stretches the left part to x 50-215 (165 pt), so lines of 17 glyphs (85 pt) fill 52 % of it
+// and lines of 16 glyphs 48 %. The right part spans x 300-415; a first legend line of 20 glyphs
+// fills 87 % of it.
+std::vector<Label> textBeside(const char* line1, const char* line2, const char* legend = "North gate") {
     std::vector<Label> out{{line1, 50, 70}};
     if (line2) out.push_back({line2, 50, 85});
-    out.push_back({"North gate", 300, 70});
+    out.push_back({legend, 300, 70});
     out.push_back({"South gate", 300, 85});
-    const float after = 50 + 5.0f * static_cast<float>(std::string(line1).size()) + 5;
-    for (Label l : {Label{"Jan", 60, 130}, longName ? Label{"February", after, 130} : Label{"Feb", 200, 130},
-                    Label{"Mar", 300, 130}, Label{"Apr", 400, 130}})
+    for (Label l : {Label{"Jan", 60, 130}, Label{"Feb", 200, 130}, Label{"Mar", 300, 130}, Label{"Apr", 400, 130}})
         out.push_back(l);
     return out;
 }
@@ -109,12 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{"one line filling 52 % is a title, not a column (kColumnTextRows)",
                   textBeside("Gates of the park", nullptr),
                   "Gates of the park+North gate|South gate|Jan+Feb+Mar+Apr|"},
-        ChartCase{"one line filling 81 % is (kColumnLineFill)",
-                  textBeside("Both gates of the park saw most visits", nullptr, true),
-                  "Both gates of the park saw most visits|Jan+February|North gate|South gate|Mar+Apr|"},
-        ChartCase{"one line filling 79 % is not",
-                  textBeside("Both gates of the park saw most of", nullptr, true),
-                  "Both gates of the park saw most of+North gate|South gate|Jan+February+Mar+Apr|"}),
+        ChartCase{"one line filling 52 % on each side: two lists side by side",
+                  textBeside("Gates of the park", nullptr, "North and south gate"),
+                  "Gates of the park|Jan+Feb|North and south gate|South gate|Mar+Apr|"}),
     [](const ::testing::TestParamInfo<ChartCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
