@@ -155,6 +155,7 @@ def make_documents(work):
     # Bar charts: labels read row by row, the title first, the category names whole.
     for name in slides_sources.CHARTS:
         docs[name] = (os.path.join(out, name + ".pdf"), check_lines, slides_sources.chart_lines(name))
+    docs["rl-chart-page"] = (os.path.join(out, "rl-chart-page.pdf"), check_lines, slides_sources.chart_page_lines())
 
     ghostscript = {
         "gs-std-fonts": (sources.std_fonts_ps(), check_lines, [t for _, t in sources.STD_LINES]),

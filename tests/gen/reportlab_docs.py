@@ -115,6 +115,36 @@ def bar_chart(path, font, title, axis, categories, legend):
     renderPDF.drawToFile(d, path)
 
 
+def chart_page(path, font, c):
+    from reportlab.graphics import renderPDF
+    from reportlab.graphics.charts.barcharts import HorizontalBarChart
+    from reportlab.graphics.charts.legends import Legend
+    from reportlab.graphics.charts.linecharts import HorizontalLineChart
+    from reportlab.graphics.shapes import Drawing, String
+
+    d = Drawing(500, 560)
+    d.add(String(250, 540, c["title"], fontName=font, fontSize=16, textAnchor="middle"))
+    bars = HorizontalBarChart()
+    bars.x, bars.y, bars.width, bars.height = 120, 310, 300, 200
+    bars.data = [c["budgets"]]
+    bars.categoryAxis.categoryNames = c["departments"]
+    bars.categoryAxis.labels.fontName = bars.valueAxis.labels.fontName = font
+    bars.valueAxis.valueMin, bars.valueAxis.valueMax, bars.valueAxis.valueStep = c["ticks"]
+    d.add(bars)
+    d.add(String(250, 260, c["trend"], fontName="Helvetica", fontSize=14, textAnchor="middle"))
+    trend = HorizontalLineChart()
+    trend.x, trend.y, trend.width, trend.height = 70, 60, 350, 180
+    trend.data = c["series"]
+    trend.categoryAxis.categoryNames = c["months"]
+    trend.lines[0].strokeColor, trend.lines[1].strokeColor = colors.red, colors.green
+    d.add(trend)
+    key = Legend()
+    key.x, key.y, key.alignment, key.columnMaximum, key.deltax = 150, 30, "right", 1, 120
+    key.colorNamePairs = [(colors.red, c["legend"][0]), (colors.green, c["legend"][1])]
+    d.add(key)
+    renderPDF.drawToFile(d, path)
+
+
 def main():
     out = sys.argv[1]
     pdfmetrics.registerFont(UnicodeCIDFont(FONT))
@@ -124,6 +154,7 @@ def main():
     pdfmetrics.registerFont(TraditionalCID(False))
     for name, chart in ssrc.CHARTS.items():
         bar_chart(os.path.join(out, name + ".pdf"), **chart)
+    chart_page(os.path.join(out, "rl-chart-page.pdf"), FONT + "-H", ssrc.CHART_PAGE)
 
 
 if __name__ == "__main__":

@@ -227,3 +227,22 @@ CHART_DATA = [(120, 130, 150, 170), (340, 310, 360, 300)]
 def chart_lines(name):
     c = CHARTS[name]
     return [c["title"]] + c["legend"] + [" ".join(c["categories"]), c["axis"]]
+
+
+# A page of two charts, one above the other: a horizontal bar chart (department names down the
+# left, value ticks under the plot) and a line chart with its title between them, category names
+# under it and a legend in one row. Each row of labels reads whole, the charts one after the other.
+CHART_PAGE = dict(
+    title="各部門預算", departments=["研發部", "業務部", "行政部", "製造部"], budgets=(30, 45, 20, 60),
+    ticks=(20, 60, 10),  # first, last, step of the value axis
+    trend="Monthly trend", months=["Jan", "Feb", "Mar", "Apr", "May", "Jun"],
+    series=[(1, 3, 2, 5, 4, 6), (2, 2, 3, 3, 5, 4)], legend=["Online sales", "Store sales"])
+
+
+def chart_page_lines():
+    c = CHART_PAGE
+    first, last, step = c["ticks"]
+    ticks = " ".join(str(v) for v in range(first, last + 1, step))
+    # The bar chart draws its first category at the bottom.
+    return ([c["title"]] + list(reversed(c["departments"])) + [ticks, c["trend"], " ".join(c["months"]),
+                                                               " ".join(c["legend"])])
