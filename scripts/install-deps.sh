@@ -27,10 +27,13 @@ PKGS=(
   poppler-data aglfn fonts-urw-base35
   # peers for comparison and fixture generation
   poppler-utils mupdf-tools qpdf ghostscript groff-base libreoffice-writer-nogui python3
+  # the generated slide decks (tests/gen/slides_sources.py)
+  libreoffice-impress-nogui
   # encoders of the image codec fixtures (tests/pdf/fixtures/codecs/make_codec_fixtures.sh)
   libopenjp2-tools libjpeg-turbo-progs
-  # ReportLab: generated CJK tables drawn with non-embedded CID fonts
-  python3-reportlab
+  # ReportLab: generated CJK tables drawn with non-embedded CID fonts, and bar charts (whose
+  # module needs the renderer package)
+  python3-reportlab python3-renderpm
   # fontTools: the small embedded fonts of the reader's fixtures (tests/reader/fixtures/make_fixtures.py)
   python3-fonttools
   # the drawing comparison (bench/render_compare.py): block averages, and pages' content and resources

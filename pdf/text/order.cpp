@@ -62,7 +62,11 @@ private:
         bool severalRows = false;
         for (uint32_t i : idx) severalRows = severalRows || lines_[i].row != lines_[idx[0]].row;
         std::vector<float> cuts;
-        if (severalRows) cuts = columnCuts(coverage(idx), ref_);
+        Coverage along;
+        if (severalRows) {
+            along = coverage(idx);
+            cuts = columnCuts(along, ref_);
+        }
         if (!cuts.empty()) {
             float t0 = 0, t1 = 0;
             if (tableRun(idx, cuts, t0, t1)) {
@@ -75,6 +79,9 @@ private:
                 region(below, column, depth + 1);
                 return;
             }
+            if (chartLabels(idx, along, cuts)) cuts.clear();  // read in rows, as what has no cut
+        }
+        if (!cuts.empty()) {
             std::vector<std::vector<uint32_t>> cols(cuts.size() + 1);
             for (uint32_t i : idx) {  // idx is sorted along: columns fill in order
                 float mid = (lines_[i].s0 + lines_[i].s1) / 2;
@@ -343,6 +350,52 @@ private:
             if (!b.spans || b.top - gap <= rows[byBottom[q + 1]].bottom) break;
             mark(b, down);
         }
+    }
+
+    // Whether the region is a chart's labels rather than columns: a row of at least
+    // kTableMinCells labels runs across the cuts (the category axis), the region has at least
+    // kColumnChartMinRows rows (the value axis), and fewer than kColumnTextRows of its lines
+    // span kColumnTextSpan of the part between cuts they stand in. Ticks, category names and a
+    // legend fill no part, a title at most one; running text fills its part line after line,
+    // and two lists side by side have a full line each.
+    bool chartLabels(const std::vector<uint32_t>& idx, const Coverage& cov, const std::vector<float>& cuts) const {
+        auto pieceOf = [&](float s) {
+            return static_cast<size_t>(std::upper_bound(cuts.begin(), cuts.end(), s) - cuts.begin());
+        };
+        struct RowSpan {
+            uint32_t row;
+            size_t piece;
+        };
+        std::vector<RowSpan> spans;
+        spans.reserve(idx.size());
+        for (uint32_t i : idx) spans.push_back({lines_[i].row, pieceOf((lines_[i].s0 + lines_[i].s1) / 2)});
+        std::sort(spans.begin(), spans.end(), [](const RowSpan& x, const RowSpan& y) {
+            return x.row != y.row ? x.row < y.row : x.piece < y.piece;
+        });
+        bool axis = false;
+        int rows = 0;
+        for (size_t k = 0; k < spans.size();) {
+            size_t e = k;
+            while (e < spans.size() && spans[e].row == spans[k].row) ++e;
+            axis = axis || (e - k >= static_cast<size_t>(kTableMinCells) && spans[k].piece != spans[e - 1].piece);
+            ++rows;
+            k = e;
+        }
+        if (!axis || rows < kColumnChartMinRows) return false;
+
+        std::vector<float> lo(cuts.size() + 1, cov.back().second), hi(cuts.size() + 1, cov.front().first);
+        for (const Interval& c : cov) {
+            size_t p = pieceOf(c.first);
+            lo[p] = std::min(lo[p], c.first);
+            hi[p] = std::max(hi[p], c.second);
+        }
+        int filled = 0;
+        for (uint32_t i : idx) {
+            const Line& l = lines_[i];
+            size_t p = pieceOf((l.s0 + l.s1) / 2);
+            if (l.s1 - l.s0 >= kColumnTextSpan * (hi[p] - lo[p]) && ++filled >= kColumnTextRows) return false;
+        }
+        return true;
     }
 
     // The first run of rows, top to bottom, that reads across the cuts like a table: at least

@@ -8,7 +8,9 @@
 // running text (kTableMinRows, kTableTextFill; a side narrower than kColumnMinWidth never does):
 // its rows are read across, what lies above and below it is cut anew. A run too small to tell by
 // its shape is a table when the content draws it row by row with its cells lined up
-// (kTableDrawnMinRows). Last, lines that continue wrapped cells join their row (cells.h).
+// (kTableDrawnMinRows). A chart's labels, whose gaps allow cuts though no part between them is
+// a column of text, are read row by row (kColumnTextSpan). Last, lines that continue wrapped
+// cells join their row (cells.h).
 // Coordinates are those of the frame (frame.h), so rotated text and vertical CJK columns (read
 // right to left) are ordered like horizontal text. Directions are taken in content order of
 // their first glyph.

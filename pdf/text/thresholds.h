@@ -121,6 +121,17 @@ constexpr float kColumnGapMin = 0.7f;
 // cells, read across with their row rather than down. Likewise a side of a table narrower than
 // this is never running text, however evenly its cells fill it.
 constexpr float kColumnMinWidth = 10.0f;
+// A chart's labels are not columns, though their gaps allow cuts: a row of kTableMinCells labels
+// or more runs across the cuts (the category axis) and fewer than kColumnTextRows lines each
+// span kColumnTextSpan of the part between cuts they stand in. Running text fills its measure
+// (ragged lines 70-100 %) line after line, two lists side by side (two contents of a slide)
+// have a full line each; ticks, category names and a legend cover well under half of the part
+// they spread over, and only a centred title may reach it. Such a region is read row by row.
+constexpr float kColumnTextSpan = 0.5f;
+constexpr int kColumnTextRows = 2;
+// ... and the region has at least this many rows: a value axis stacks several ticks. Two rows
+// (headings over a row of values each, labels over form fields) keep their columns.
+constexpr int kColumnChartMinRows = 3;
 // The part of a line's box used for finding empty horizontal bands: ascent and descent of real
 // fonts overlap between lines set solid, the core of the letters does not.
 constexpr float kBandAscent = 0.7f;

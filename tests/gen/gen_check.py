@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates documents with known text (LibreOffice, Ghostscript, groff, ReportLab, hand-built PDFs,
-and qpdf copies of them: encrypted, object streams, linearized) and checks that pdftext returns that text.
+and qpdf copies of them: encrypted, object streams, linearized, turned) and checks that pdftext returns that text.
 
 usage: gen_check.py PDFTEXT WORKDIR
 """
@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import office_sources  # noqa: E402
+import slides_sources  # noqa: E402
 import sources  # noqa: E402
 import table_sources  # noqa: E402
 import vertical_sources  # noqa: E402
@@ -131,6 +132,12 @@ def make_documents(work):
         # columns; columns read right to left, the footer's page number (the leftmost column) last.
         "vertical.fodt": (vertical_sources.vertical_fodt(), check_cjk,
                           vertical_sources.LO_PARAS + [vertical_sources.LO_FOLIO]),
+        # Slides: title first, bullets in order with their bullet characters, the left content
+        # before the right, free text boxes top to bottom and left to right.
+        "slides-en.fodp": (slides_sources.deck_fodp(slides_sources.EN_SLIDES), check_words,
+                           slides_sources.deck_expected(slides_sources.EN_SLIDES)),
+        "slides-zh.fodp": (slides_sources.deck_fodp(slides_sources.ZH_SLIDES), check_cjk,
+                           slides_sources.deck_expected(slides_sources.ZH_SLIDES)),
     }
     # Reports and a letter as word processors export them: header, footnotes after the body, lists
     # whole with their bullets, contents lines, columns after a one-column part, drop capital, frame.
@@ -168,6 +175,10 @@ def make_documents(work):
     docs["rl-cjk-columns"] = (os.path.join(out, "rl-cjk-columns.pdf"), check_cjk, table_sources.RL_COLUMNS)
     # Vertical columns in a CID font's vertical encoding between a title and a date drawn across.
     docs["rl-vertical"] = (os.path.join(out, "rl-vertical.pdf"), check_lines, vertical_sources.rl_lines())
+    # Bar charts: labels read row by row, the title first, the category names whole.
+    for name in slides_sources.CHARTS:
+        docs[name] = (os.path.join(out, name + ".pdf"), check_lines, slides_sources.chart_lines(name))
+    docs["rl-chart-page"] = (os.path.join(out, "rl-chart-page.pdf"), check_lines, slides_sources.chart_page_lines())
 
     ghostscript = {
         "gs-std-fonts": (sources.std_fonts_ps(), check_lines, [t for _, t in sources.STD_LINES]),
@@ -209,6 +220,9 @@ def make_documents(work):
         "hand-vertical-notice": (vertical_sources.notice_pdf(), check_lines, vertical_sources.notice_lines()),
         "hand-vertical-handout": (vertical_sources.handout_pdf(), check_lines, vertical_sources.handout_lines()),
         "hand-vertical-form": (vertical_sources.form_pdf(), check_lines, vertical_sources.form_lines()),
+        # Pages with /Rotate drawn upright for the reader; labels turned up a table and a chart.
+        "hand-rotated": (slides_sources.rotated_pdf(), check_lines, slides_sources.rotated_lines()),
+        "hand-turned-labels": (slides_sources.turned_pdf(), check_lines, slides_sources.turned_lines()),
     }
     for name, (data, checker, expected) in hand.items():
         pdf = os.path.join(out, name + ".pdf")
@@ -223,6 +237,11 @@ def make_documents(work):
             copy = os.path.join(out, "%s+%s.pdf" % (base, variant))
             subprocess.run(["qpdf"] + args + [pdf, copy], capture_output=True, timeout=120)
             docs["%s+%s" % (base, variant)] = (copy, checker, expected)
+    # The slides turned a quarter by /Rotate: their text, turned for the reader, reads the same.
+    pdf, checker, expected = docs["lo-slides-en"]
+    copy = os.path.join(out, "lo-slides-en+rotate.pdf")
+    subprocess.run(["qpdf", "--rotate=+90", pdf, copy], capture_output=True, timeout=120)
+    docs["lo-slides-en+rotate"] = (copy, checker, expected)
     return docs
 
 

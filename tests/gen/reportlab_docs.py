@@ -17,6 +17,7 @@ from reportlab.platypus import (BaseDocTemplate, Frame, PageBreak, PageTemplate,
                                 Table, TableStyle)
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import slides_sources as ssrc  # noqa: E402
 import table_sources as src  # noqa: E402
 import vertical_sources as vsrc  # noqa: E402
 
@@ -87,12 +88,73 @@ def vertical_certificate(path):
     c.save()
 
 
+def bar_chart(path, font, title, axis, categories, legend):
+    # The charts need ReportLab's renderer module (python3-renderpm); the other documents do not.
+    from reportlab.graphics import renderPDF
+    from reportlab.graphics.charts.barcharts import VerticalBarChart
+    from reportlab.graphics.charts.legends import Legend
+    from reportlab.graphics.shapes import Drawing, Group, String
+
+    d = Drawing(500, 360)
+    d.add(String(250, 335, title, fontName=font, fontSize=16, textAnchor="middle"))
+    chart = VerticalBarChart()
+    chart.x, chart.y, chart.width, chart.height = 70, 80, 300, 220
+    chart.data = ssrc.CHART_DATA
+    chart.categoryAxis.categoryNames = categories
+    chart.categoryAxis.labels.fontName = chart.valueAxis.labels.fontName = font
+    chart.bars[0].fillColor, chart.bars[1].fillColor = colors.blue, colors.red
+    d.add(chart)
+    turned = Group(String(0, 0, axis, fontName=font, fontSize=11, textAnchor="middle"))
+    turned.translate(30, 190)
+    turned.rotate(90)
+    d.add(turned)
+    key = Legend()
+    key.x, key.y, key.fontName = 390, 280, font
+    key.colorNamePairs = [(colors.blue, legend[0]), (colors.red, legend[1])]
+    d.add(key)
+    renderPDF.drawToFile(d, path)
+
+
+def chart_page(path, font, c):
+    from reportlab.graphics import renderPDF
+    from reportlab.graphics.charts.barcharts import HorizontalBarChart
+    from reportlab.graphics.charts.legends import Legend
+    from reportlab.graphics.charts.linecharts import HorizontalLineChart
+    from reportlab.graphics.shapes import Drawing, String
+
+    d = Drawing(500, 560)
+    d.add(String(250, 540, c["title"], fontName=font, fontSize=16, textAnchor="middle"))
+    bars = HorizontalBarChart()
+    bars.x, bars.y, bars.width, bars.height = 120, 310, 300, 200
+    bars.data = [c["budgets"]]
+    bars.categoryAxis.categoryNames = c["departments"]
+    bars.categoryAxis.labels.fontName = bars.valueAxis.labels.fontName = font
+    bars.valueAxis.valueMin, bars.valueAxis.valueMax, bars.valueAxis.valueStep = c["ticks"]
+    d.add(bars)
+    d.add(String(250, 260, c["trend"], fontName="Helvetica", fontSize=14, textAnchor="middle"))
+    trend = HorizontalLineChart()
+    trend.x, trend.y, trend.width, trend.height = 70, 60, 350, 180
+    trend.data = c["series"]
+    trend.categoryAxis.categoryNames = c["months"]
+    trend.lines[0].strokeColor, trend.lines[1].strokeColor = colors.red, colors.green
+    d.add(trend)
+    key = Legend()
+    key.x, key.y, key.alignment, key.columnMaximum, key.deltax = 150, 30, "right", 1, 120
+    key.colorNamePairs = [(colors.red, c["legend"][0]), (colors.green, c["legend"][1])]
+    d.add(key)
+    renderPDF.drawToFile(d, path)
+
+
 def main():
     out = sys.argv[1]
     pdfmetrics.registerFont(UnicodeCIDFont(FONT))
     cjk_table(os.path.join(out, "rl-cjk-table.pdf"))
     cjk_columns(os.path.join(out, "rl-cjk-columns.pdf"))
     vertical_certificate(os.path.join(out, "rl-vertical.pdf"))
+    pdfmetrics.registerFont(TraditionalCID(False))
+    for name, chart in ssrc.CHARTS.items():
+        bar_chart(os.path.join(out, name + ".pdf"), **chart)
+    chart_page(os.path.join(out, "rl-chart-page.pdf"), FONT + "-H", ssrc.CHART_PAGE)
 
 
 if __name__ == "__main__":
