@@ -57,7 +57,8 @@ const std::vector<Label> kFourMonths{{"Jan", 100, 215}, {"Feb", 180, 215}, {"Mar
 // The same names on the legend's second line.
 const std::vector<Label> kLegendRow{{"Jan", 100, 97}, {"Feb", 180, 97}, {"Mar", 260, 97}, {"Apr", 340, 97}};
 
-// Running text beside a legend, over a row of category names across the gutter; a category name
+// Running text beside a legend, over a row of category names across the gutter (read as
+// columns, the row under both is read whole after them); a category name
 // stretches the left part to x 50-215 (165 pt), so lines of 17 glyphs (85 pt) fill 52 % of it
 // and lines of 16 glyphs 48 %. The right part spans x 300-415; a first legend line of 20 glyphs
 // fills 87 % of it.
@@ -92,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "Visitors per month|300|North gate|South gate|200|100|0|Jan+Feb+Mar+Apr|"},
         ChartCase{"two category names are no axis row (kTableMinCells): columns",
                   chart({{"Jan", 100, 215}, {"Apr", 340, 215}}),
-                  "Visitors per month|300|200|100|0|Jan|North gate|South gate|Apr|"},
+                  "Visitors per month|300|200|100|0|North gate|South gate|Jan+Apr|"},
         ChartCase{"two rows are no chart (kColumnChartMinRows): columns",
                   chart(kLegendRow, false, false), "Jan+Feb+Mar|North gate|Apr+South gate|"},
         ChartCase{"three rows are one", chart(kLegendRow, true, false),
                   "Visitors per month|North gate|Jan+Feb+Mar+Apr+South gate|"},
         ChartCase{"two lines filling 52 % of their part are a column of text (kColumnTextSpan)",
                   textBeside("Gates of the park", "were busy all May"),
-                  "Gates of the park|were busy all May|Jan+Feb|North gate|South gate|Mar+Apr|"},
+                  "Gates of the park|were busy all May|North gate|South gate|Jan+Feb+Mar+Apr|"},
         ChartCase{"lines filling 48 % of it are labels",
                   textBeside("Gates of the zoo", "were busy in May"),
                   "Gates of the zoo+North gate|were busy in May+South gate|Jan+Feb+Mar+Apr|"},
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Gates of the park+North gate|South gate|Jan+Feb+Mar+Apr|"},
         ChartCase{"one line filling 52 % on each side: two lists side by side",
                   textBeside("Gates of the park", nullptr, "North and south gate"),
-                  "Gates of the park|Jan+Feb|North and south gate|South gate|Mar+Apr|"}),
+                  "Gates of the park|North and south gate|South gate|Jan+Feb+Mar+Apr|"}),
     [](const ::testing::TestParamInfo<ChartCase>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
