@@ -94,6 +94,15 @@ constexpr float kCjkLatinGap = 0.25f;
 // Chinese spreads characters by up to about half a character and users read inserted spaces as
 // garbage. Below kLineSplitGap so that the word stage decides it, not the fragment split.
 constexpr float kCjkGap = 0.6f;
+// Invisible text (render mode 3, an OCR text layer over a scan) placed word by word: each word
+// is one run of glyphs stretched over its box, so inside a word the next glyph starts where the
+// pen stopped (within kPenContinuity: rounding in the matrices) and between words the pen jumps
+// to the next box. When more pen moves of a fragment run on than jump, a forward jump over
+// kInvisibleWordJump is a word break: the layer often writes no space glyph and the stretched
+// words of a tight scan nearly touch (0.05-0.15 em apart). Layers placed glyph by glyph jump at
+// every glyph and keep the gap rule; visible text is kerned and keeps it too.
+constexpr float kPenContinuity = 0.01f;
+constexpr float kInvisibleWordJump = 0.04f;
 // Letter-spaced headings: when every gap of a fragment exceeds this share of kWordGap, the word
 // threshold rises to kLetterSpacingFactor times the smallest gap, capped at kLetterSpacingCap.
 constexpr float kLetterSpacedShare = 0.8f;

@@ -35,6 +35,40 @@ float letterSpacing(const std::vector<Glyph>& glyphs, const Line& line) {
     return *mid;
 }
 
+constexpr uint8_t kInvisible = 3;  // render mode: neither fill nor stroke
+
+// Pen moves between two glyphs of an invisible word-by-word layer that the jump rule looks at:
+// both invisible, neither a space, not CJK (characters placed one by one keep kCjkGap).
+bool invisiblePair(const Glyph& a, const Glyph& b) {
+    return a.renderMode == kInvisible && b.renderMode == kInvisible && !endsCjk(a) && !startsCjk(b);
+}
+
+// Whether the fragment is invisible text drawn word by word (kInvisibleWordJump): of the pen
+// moves between its invisible glyphs, more run on than jump.
+template <class Along>
+bool drawnWordByWord(const std::vector<Glyph>& glyphs, const Line& line, Along along) {
+    // Visible text never is: one scan, and no work on pages without an invisible layer.
+    if (std::none_of(line.glyphs.begin(), line.glyphs.end(),
+                     [&](uint32_t gi) { return glyphs[gi].renderMode == kInvisible; }))
+        return false;
+    int runOn = 0, jumps = 0;
+    const Glyph* prev = nullptr;
+    for (uint32_t gi : line.glyphs) {
+        const Glyph& g = glyphs[gi];
+        if (g.explicitSpace || g.text.empty()) {
+            prev = nullptr;
+            continue;
+        }
+        if (prev && invisiblePair(*prev, g)) {
+            const float move = along(g) - (along(*prev) + prev->adv);
+            if (std::fabs(move) <= kPenContinuity * std::max(prev->size, g.size)) ++runOn;
+            else ++jumps;
+        }
+        prev = &g;
+    }
+    return runOn > jumps;
+}
+
 }  // namespace
 
 bool joinsWithoutSpace(const Glyph& before, const Glyph& after) {
@@ -82,6 +116,8 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
     if (gaps >= kLetterSpacingMinGaps && minGapEm > kLetterSpacedShare * kWordGap)
         wordGap = std::min(std::max(kWordGap, kLetterSpacingFactor * minGapEm), kLetterSpacingCap);
 
+    const bool wordByWord = drawnWordByWord(glyphs, line, along);
+
     const Glyph* prev = nullptr;  // previous visible glyph of this fragment
     float pen = 0;
     bool pendingSpace = false;
@@ -100,7 +136,9 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
             float threshold = (cjkBefore && cjkAfter) ? kCjkGap
                               : (cjkBefore || cjkAfter) ? std::max(kCjkLatinGap, wordGap)
                                                         : wordGap;
-            bool space = gap > threshold || (pendingSpace && gap >= kExplicitSpaceMinGap);
+            bool space = gap > threshold || (pendingSpace && gap >= kExplicitSpaceMinGap) ||
+                         (wordByWord && invisiblePair(*prev, g) &&
+                          s - (along(*prev) + prev->adv) > kInvisibleWordJump * em);
             if (space && items.size() > startSize && items.back() != kSpaceItem) items.push_back(kSpaceItem);
         }
         items.push_back(static_cast<int32_t>(gi));

@@ -12,6 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sources  # noqa: E402
+import ocr_sources  # noqa: E402
 import table_sources  # noqa: E402
 import vertical_sources  # noqa: E402
 
@@ -186,6 +187,9 @@ def make_documents(work):
         "hand-vertical-notice": (vertical_sources.notice_pdf(), check_lines, vertical_sources.notice_lines()),
         "hand-vertical-handout": (vertical_sources.handout_pdf(), check_lines, vertical_sources.handout_lines()),
         "hand-vertical-form": (vertical_sources.form_pdf(), check_lines, vertical_sources.form_lines()),
+        # Scans with an OCR text layer: invisible words placed one by one, with and without space
+        # glyphs, skewed baselines, a turned layer, CJK one character at a time, columns, a table.
+        "hand-ocr-layer": (ocr_sources.ocr_pdf(), check_lines, ocr_sources.ocr_lines()),
     }
     for name, (data, checker, expected) in hand.items():
         pdf = os.path.join(out, name + ".pdf")

@@ -125,5 +125,61 @@ TEST(TextWords, GapMeasuredAlongRotatedLine) {
     }
 }
 
+// An OCR text layer: invisible words, each one run of glyphs, the pen jumping between them.
+struct LayerCase {
+    const char* name;
+    std::vector<const char*> pieces;  // each drawn as one run
+    float jump;                       // move from the pen after a piece to the next, in em
+    uint8_t renderMode;
+    const char* expected;
+};
+
+class TextInvisibleLayer : public ::testing::TestWithParam<LayerCase> {};
+
+TEST_P(TextInvisibleLayer, WordBreaks) {
+    const LayerCase& c = GetParam();
+    PageBuilder b;
+    Style st;
+    st.renderMode = c.renderMode;
+    float x = 72;
+    for (const char* piece : c.pieces) x = b.text(piece, x, 100, st) + c.jump * st.size;
+    EXPECT_EQ(words(b.page), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextInvisibleLayer,
+    ::testing::Values(
+        // Words drawn whole, no space glyph, around kInvisibleWordJump (0.04 em).
+        LayerCase{"words 0.06 em apart", {"tax", "office", "form"}, 0.06f, 3, "tax office form"},
+        LayerCase{"words 0.05 em apart", {"tax", "office", "form"}, 0.05f, 3, "tax office form"},
+        LayerCase{"words 0.03 em apart", {"tax", "office", "form"}, 0.03f, 3, "taxofficeform"},
+        LayerCase{"words touching", {"tax", "office", "form"}, 0.0f, 3, "taxofficeform"},
+        LayerCase{"words overlapping", {"tax", "office", "form"}, -0.05f, 3, "taxofficeform"},
+        LayerCase{"word space over kWordGap", {"tax", "office"}, 0.2f, 3, "tax office"},
+        // Visible text is kerned and tracked: the gap rule (kWordGap) alone decides.
+        LayerCase{"visible runs 0.06 em apart", {"tax", "office", "form"}, 0.06f, 0, "taxofficeform"},
+        LayerCase{"clip-only runs 0.06 em apart", {"tax", "office", "form"}, 0.06f, 7, "taxofficeform"},
+        // Glyph by glyph: every move jumps, so jumps say nothing about words.
+        LayerCase{"letters placed one by one", {"t", "a", "x", "e", "s"}, 0.06f, 3, "taxes"},
+        LayerCase{"as many jumps as run-ons", {"to", "a", "be"}, 0.06f, 3, "toabe"},
+        LayerCase{"one run-on more than jumps", {"to", "be", "or"}, 0.06f, 3, "to be or"},
+        LayerCase{"three-letter words, more run-ons", {"tax", "and", "fee"}, 0.06f, 3, "tax and fee"},
+        // CJK characters one by one keep kCjkGap; a CJK run beside a Latin word keeps kCjkLatinGap.
+        LayerCase{"ideographs one by one", {"臺", "北", "市"}, 0.06f, 3, "臺北市"},
+        LayerCase{"ideograph runs", {"臺北市", "政府"}, 0.06f, 3, "臺北市政府"},
+        LayerCase{"Latin then ideographs", {"ATM", "服務"}, 0.06f, 3, "ATM服務"}),
+    [](const ::testing::TestParamInfo<LayerCase>& info) { return "case" + std::to_string(info.index); });
+
+// One layer with a space glyph after some words and none after others: one blank each time.
+TEST(TextWords, InvisibleLayerWithSomeSpaceGlyphs) {
+    PageBuilder b;
+    Style st;
+    st.renderMode = 3;
+    float x = b.text("notice ", 72, 100, st) + 0.06f * st.size;
+    x = b.text("of", x, 100, st) + 0.06f * st.size;
+    b.text("change", x, 100, st);
+    EXPECT_EQ(words(b.page), "notice of change");
+}
+
 }  // namespace
 }  // namespace pdf::text
