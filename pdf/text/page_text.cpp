@@ -7,6 +7,7 @@
 #include "text/bidi.h"
 #include "text/blocks.h"
 #include "text/clean.h"
+#include "text/directions.h"
 #include "text/hyphen.h"
 #include "text/lines.h"
 #include "text/order.h"
@@ -36,6 +37,7 @@ std::u32string assembleText(const PageContent& page, TextTrace* trace) {
     std::vector<Glyph> local;
     std::vector<Glyph>& glyphs = kTrack ? trace->glyphs : local;
     glyphs = clean(page);
+    alignDirections(glyphs);
     stackUprightGlyphs(glyphs);
     if constexpr (kTrack) {
         trace->chars.clear();

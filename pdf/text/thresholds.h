@@ -21,6 +21,12 @@ constexpr float kDuplicateSizeSteps = 8.0f;
 // slant does not join horizontal text.
 constexpr float kDirectionStepDegrees = 2.0f;
 
+// Directions that differ by at most this many degrees from the next one (in angle order) are one
+// direction (directions.h): a text layer turned line by line or word by word by the measured
+// skew of a scan varies by a few tenths of a degree. A chain of them spans at most
+// kDirectionStepDegrees, so text on a slant stays apart from horizontal text.
+constexpr float kDirectionJoinDegrees = 0.5f;
+
 // --- upright glyphs in vertical columns (stacks.h) ----------------------------------------------
 // Top of an upright CJK glyph's em box above its baseline: CJK fonts draw ideographs in an em box
 // 0.88 above and 0.12 below the baseline, and vertical writing puts the glyph's origin at its top.

@@ -113,6 +113,22 @@ class Layer:
             x += box + space * size
         return x
 
+    def turned_line(self, x, y, words, skew, angles):
+        """Words along a line that rises `skew` degrees, each turned by its own estimate of it
+        (angles, in turn): the layer's word boxes follow the scan, their angles vary a little."""
+        slope = math.tan(math.radians(skew))
+        x0 = x
+        for k, w in enumerate(words):
+            a = math.radians(angles[k % len(angles)])
+            c, s = math.cos(a), math.sin(a)
+            box = len(w) * SCAN_ADVANCE * self.size
+            width = _width(w, self.font) * self.size
+            shown = w + (" " if k + 1 < len(words) and self.space else "")
+            self.ops += ["%.4f %.4f %.4f %.4f %.3f %.3f Tm" % (c, s, -s, c, x, y + (x - x0) * slope),
+                         "%.2f Tz" % (100.0 * box / width), _show(shown, self.font)]
+            x += (box + SCAN_SPACE * self.size) / c
+        return x
+
     def chars(self, x, y, text, pitch=None, drift=0.0):
         """CJK text one Tm per character, each stretched over a cell `pitch` wide."""
         pitch = pitch or self.size
@@ -161,6 +177,15 @@ def _english_page(space, drifts, angle=0.0, font="G", size=11, gap=SCAN_SPACE):
     return layer.ops
 
 
+def _turned_page(space, angles):
+    layer = Layer(space=space)
+    y = 700
+    for line in ENGLISH:
+        layer.turned_line(72, y, _words(line), 1.0, angles)
+        y -= 15
+    return layer.ops
+
+
 def _chinese_page():
     layer = Layer(size=14)
     y = 700
@@ -202,6 +227,9 @@ def ocr_pdf():
         _english_page(False, (0, 0, 0), angle=-0.6, font="H"),
         _english_page(False, (1.0, -0.5, 0.7), size=TIGHT_SIZE, gap=TIGHT_SPACE),
         _english_page(False, (0, 0, 0), font="H", size=TIGHT_SIZE, gap=TIGHT_SPACE),
+        # Turned word by word about a degree: the angles fall on both sides of a direction step.
+        _turned_page(True, (0.9, 1.1, 1.0, 0.85)),
+        _turned_page(False, (1.1, 0.95)),
     ]
     return _document(pages)
 
@@ -209,7 +237,7 @@ def ocr_pdf():
 def ocr_lines():
     table = [" ".join(r) for r in TABLE]
     return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE + NOSPACE
-            + NOSPACE)
+            + NOSPACE + ENGLISH + ENGLISH)
 
 
 if __name__ == "__main__":
