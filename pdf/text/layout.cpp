@@ -11,6 +11,7 @@
 #include "text/lines.h"
 #include "text/normalize.h"
 #include "text/serialize.h"
+#include "text/skew.h"
 #include "text/stacks.h"
 #include "text/thresholds.h"
 #include "text/words.h"
@@ -131,6 +132,7 @@ void layoutDirection(std::vector<Glyph>& glyphs, const std::vector<Line>& lines,
 
 std::u32string layoutText(const PageContent& page) {
     std::vector<Glyph> glyphs = clean(page);
+    followSkew(glyphs);
     alignDirections(glyphs);
     stackUprightGlyphs(glyphs);  // digits across a column stay in it
     if (glyphs.empty()) return {};

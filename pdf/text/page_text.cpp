@@ -12,6 +12,7 @@
 #include "text/lines.h"
 #include "text/order.h"
 #include "text/serialize.h"
+#include "text/skew.h"
 #include "text/stacks.h"
 #include "text/words.h"
 
@@ -37,6 +38,7 @@ std::u32string assembleText(const PageContent& page, TextTrace* trace) {
     std::vector<Glyph> local;
     std::vector<Glyph>& glyphs = kTrack ? trace->glyphs : local;
     glyphs = clean(page);
+    followSkew(glyphs);
     alignDirections(glyphs);
     stackUprightGlyphs(glyphs);
     if constexpr (kTrack) {

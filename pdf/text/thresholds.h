@@ -27,6 +27,25 @@ constexpr float kDirectionStepDegrees = 2.0f;
 // kDirectionStepDegrees, so text on a slant stays apart from horizontal text.
 constexpr float kDirectionJoinDegrees = 0.5f;
 
+// An upright invisible layer over a skewed scan (skew.h). A line of the layer is measured when it
+// has at least kSkewMinWords words (a count) over at least kSkewMinLength em: shorter ones are
+// labels, and the boxes of words with descenders sit lower, which only a longer fit averages out.
+// A line of a two-column page is 20-30 em long.
+constexpr int kSkewMinWords = 4;
+constexpr float kSkewMinLength = 8.0f;
+// The next word of a line starts at most this far after the pen (a wide word space of a
+// justified line; table cells further apart are other lines to the fit).
+constexpr float kSkewWordStep = 3.0f;
+// At least this many lines measured (a count), and this share of them within
+// kDirectionJoinDegrees of their median: then the median is the skew.
+constexpr int kSkewMinLines = 3;
+constexpr float kSkewAgreeShare = 0.6f;
+// Skews, in degrees, that are followed: under the smaller, a line drifts less than its baseline
+// tolerance over a page's width (0.3 degrees over 500 pt is 2.6 pt); over the larger, the layer
+// is not a scan's text but text on a slant drawn word by word, and stays as it is.
+constexpr float kSkewMinDegrees = 0.3f;
+constexpr float kSkewMaxDegrees = 5.0f;
+
 // --- upright glyphs in vertical columns (stacks.h) ----------------------------------------------
 // Top of an upright CJK glyph's em box above its baseline: CJK fonts draw ideographs in an em box
 // 0.88 above and 0.12 below the baseline, and vertical writing puts the glyph's origin at its top.

@@ -102,13 +102,15 @@ class Layer:
         tz = 100.0 * box / width if width > 0 else 100.0
         self.ops += [self._tm(x, y), "%.2f Tz" % tz, _show(shown, self.font)]
 
-    def line(self, x, y, words, drift=0.0, space=SCAN_SPACE):
+    def line(self, x, y, words, drift=0.0, space=SCAN_SPACE, skew=0.0, left=72):
         """Words `space` em apart from x; the baseline moves by `drift` points from the first
-        word to the last (a skewed scan boxed word by word)."""
+        word to the last (boxes a little uneven), and climbs `skew` degrees from the page's left
+        margin `left` (a skewed scan whose words are boxed upright)."""
         size = self.size
+        slope = math.tan(math.radians(skew))
         for k, w in enumerate(words):
             box = len(w) * SCAN_ADVANCE * size
-            dy = drift * k / max(len(words) - 1, 1)
+            dy = drift * k / max(len(words) - 1, 1) + (x - left) * slope
             self.word(x, y + dy, w, box, trailing=k + 1 < len(words))
             x += box + space * size
         return x
@@ -129,11 +131,12 @@ class Layer:
             x += (box + SCAN_SPACE * self.size) / c
         return x
 
-    def chars(self, x, y, text, pitch=None, drift=0.0):
+    def chars(self, x, y, text, pitch=None, drift=0.0, skew=0.0, left=72):
         """CJK text one Tm per character, each stretched over a cell `pitch` wide."""
         pitch = pitch or self.size
+        slope = math.tan(math.radians(skew))
         for k, ch in enumerate(text):
-            dy = drift * k / max(len(text) - 1, 1)
+            dy = drift * k / max(len(text) - 1, 1) + (x + k * pitch - left) * slope
             self.word(x + k * pitch, y + dy, ch, 0.95 * pitch)
 
 
@@ -186,6 +189,31 @@ def _turned_page(space, angles):
     return layer.ops
 
 
+def _skewed_page(skew):
+    """A scan turned by `skew` degrees, its words boxed upright: English lines, Chinese lines and
+    two columns drawn column by column, each line drifting farther than its baseline tolerance."""
+    layer = Layer(space=True)
+    y = 720
+    for line in ENGLISH + NOSPACE:
+        layer.line(72, y, _words(line), skew=skew)
+        y -= 14
+    ops = layer.ops + ["/G 14 Tf"]
+    cjk = Layer(size=14)
+    cjk.ops = []
+    y -= 10
+    for line in CHINESE:
+        cjk.chars(72, y, line, pitch=14.5, skew=skew)
+        y -= 22
+    ops += cjk.ops + ["/G 11 Tf"]
+    layer.ops = []
+    for x, column in ((72, COLUMNS_LEFT), (320, COLUMNS_RIGHT)):
+        top = y - 10
+        for line in column:
+            layer.line(x, top, _words(line), skew=skew)
+            top -= 14
+    return ops + layer.ops
+
+
 def _chinese_page():
     layer = Layer(size=14)
     y = 700
@@ -230,6 +258,8 @@ def ocr_pdf():
         # Turned word by word about a degree: the angles fall on both sides of a direction step.
         _turned_page(True, (0.9, 1.1, 1.0, 0.85)),
         _turned_page(False, (1.1, 0.95)),
+        _skewed_page(1.5),
+        _skewed_page(-1.2),
     ]
     return _document(pages)
 
@@ -237,7 +267,7 @@ def ocr_pdf():
 def ocr_lines():
     table = [" ".join(r) for r in TABLE]
     return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE + NOSPACE
-            + NOSPACE + ENGLISH + ENGLISH)
+            + NOSPACE + ENGLISH + ENGLISH + 2 * (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,95 @@
+#include "text/skew.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/thresholds.h"
+
+namespace pdf::text {
+namespace {
+
+constexpr uint8_t kInvisible = 3;  // render mode: neither fill nor stroke
+constexpr float kDegrees = 180.0f / 3.14159265358979f;
+
+bool layerGlyph(const Glyph& g) {
+    return g.renderMode == kInvisible && !g.vertical && g.dirX == 1 && g.dirY == 0 && !g.explicitSpace &&
+           g.size > 0;
+}
+
+// Origins of the words of one line of the layer, as content order gives them.
+class LineFit {
+public:
+    void add(float x, float y) {
+        ++n_;
+        sx_ += x;
+        sy_ += y;
+        sxx_ += double(x) * x;
+        sxy_ += double(x) * y;
+        x0_ = n_ == 1 ? x : std::min(x0_, x);
+        x1_ = n_ == 1 ? x : std::max(x1_, x);
+    }
+    int words() const { return n_; }
+    float length() const { return x1_ - x0_; }
+    // Degrees, positive when the line runs down the page (display space, y down).
+    float degrees() const {
+        const double var = sxx_ - sx_ * sx_ / n_, cov = sxy_ - sx_ * sy_ / n_;
+        return var > 0 ? static_cast<float>(std::atan(cov / var)) * kDegrees : 0;
+    }
+    void clear() { *this = LineFit(); }
+
+private:
+    int n_ = 0;
+    double sx_ = 0, sy_ = 0, sxx_ = 0, sxy_ = 0;
+    float x0_ = 0, x1_ = 0;
+};
+
+}  // namespace
+
+void followSkew(std::vector<Glyph>& glyphs) {
+    if (std::none_of(glyphs.begin(), glyphs.end(), layerGlyph)) return;
+    std::vector<float> slopes;  // degrees, one per line long enough to measure
+    LineFit fit;
+    float size = 0;
+    auto close = [&]() {
+        if (fit.words() >= kSkewMinWords && fit.length() >= kSkewMinLength * size) slopes.push_back(fit.degrees());
+        fit.clear();
+    };
+    const Glyph* prev = nullptr;
+    float wordY = 0;  // origin of the current word
+    for (const Glyph& g : glyphs) {
+        if (!layerGlyph(g)) continue;
+        if (prev) {
+            const float em = std::max(prev->size, g.size), pen = prev->x + prev->adv;
+            if (std::fabs(g.x - pen) <= kPenContinuity * em && g.y == prev->y) {  // the word goes on
+                prev = &g;
+                continue;
+            }
+            // The next word of the line: ahead along it, within a few word spaces, on its baseline.
+            const bool sameLine = g.x > pen - kPenContinuity * em && g.x - pen <= kSkewWordStep * em &&
+                                  std::fabs(g.y - wordY) <= kLineBaselineTolerance * em;
+            if (!sameLine) close();
+        }
+        if (fit.words() == 0) size = g.size;
+        size = std::max(size, g.size);
+        fit.add(g.x, g.y);
+        wordY = g.y;
+        prev = &g;
+    }
+    close();
+    if (static_cast<int>(slopes.size()) < kSkewMinLines) return;
+    auto mid = slopes.begin() + slopes.size() / 2;
+    std::nth_element(slopes.begin(), mid, slopes.end());
+    const float skew = *mid;
+    if (std::fabs(skew) < kSkewMinDegrees || std::fabs(skew) > kSkewMaxDegrees) return;
+    const auto agree = std::count_if(slopes.begin(), slopes.end(),
+                                     [&](float s) { return std::fabs(s - skew) <= kDirectionJoinDegrees; });
+    if (agree < kSkewAgreeShare * static_cast<float>(slopes.size())) return;
+    const float dx = std::cos(skew / kDegrees), dy = std::sin(skew / kDegrees);
+    for (Glyph& g : glyphs)
+        if (g.renderMode == kInvisible && !g.vertical && g.dirX == 1 && g.dirY == 0) {
+            g.dirX = dx;
+            g.dirY = dy;
+        }
+}
+
+}  // namespace pdf::text
