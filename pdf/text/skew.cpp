@@ -64,9 +64,10 @@ void followSkew(std::vector<Glyph>& glyphs) {
                 prev = &g;
                 continue;
             }
-            // The next word of the line: ahead along it, within a few word spaces, on its baseline.
-            const bool sameLine = g.x > pen - kPenContinuity * em && g.x - pen <= kSkewWordStep * em &&
-                                  std::fabs(g.y - wordY) <= kLineBaselineTolerance * em;
+            // The next word of the line: ahead along it, on its baseline. Cells of a table row
+            // and the lines of two columns drawn across the page are one line to the fit.
+            const bool sameLine =
+                g.x > pen - kPenContinuity * em && std::fabs(g.y - wordY) <= kLineBaselineTolerance * em;
             if (!sameLine) close();
         }
         if (fit.words() == 0) size = g.size;

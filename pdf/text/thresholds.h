@@ -28,14 +28,12 @@ constexpr float kDirectionStepDegrees = 2.0f;
 constexpr float kDirectionJoinDegrees = 0.5f;
 
 // An upright invisible layer over a skewed scan (skew.h). A line of the layer is measured when it
-// has at least kSkewMinWords words (a count) over at least kSkewMinLength em: shorter ones are
-// labels, and the boxes of words with descenders sit lower, which only a longer fit averages out.
-// A line of a two-column page is 20-30 em long.
-constexpr int kSkewMinWords = 4;
+// has at least kSkewMinWords words (a count) over at least kSkewMinLength em between the first
+// and last word's origins: shorter ones are labels, and the boxes of words with descenders sit
+// lower, which only a longer fit averages out. A line of a two-column page is 20-30 em long; a
+// table row of three cells is one word each.
+constexpr int kSkewMinWords = 3;
 constexpr float kSkewMinLength = 8.0f;
-// The next word of a line starts at most this far after the pen (a wide word space of a
-// justified line; table cells further apart are other lines to the fit).
-constexpr float kSkewWordStep = 3.0f;
 // At least this many lines measured (a count), and this share of them within
 // kDirectionJoinDegrees of their median: then the median is the skew.
 constexpr int kSkewMinLines = 3;

@@ -165,6 +165,7 @@ COLUMNS_RIGHT = ["Late forms are returned", "to the applicant without", "a decis
                  "again next term."]
 # Page 5: a scanned table, cells boxed word by word.
 TABLE = [["Item", "Quantity", "Price"], ["Paper", "12", "240"], ["Ink", "3", "1350"], ["Stamps", "40", "320"]]
+TABLE_MORE = [["Envelopes", "200", "450"], ["Toner", "1", "2600"]]
 
 
 def _words(line):
@@ -214,6 +215,16 @@ def _skewed_page(skew):
     return ops + layer.ops
 
 
+def _skewed_table_page(skew):
+    """The table on a scan turned by `skew` degrees, cells boxed upright, drawn row by row."""
+    layer = Layer(space=False)
+    cols = (72, 220, 340)
+    for k, row in enumerate(TABLE + TABLE_MORE):
+        for c, cell in enumerate(row):
+            layer.line(cols[c], 700 - 20 * k, _words(cell), skew=skew)
+    return layer.ops
+
+
 def _chinese_page():
     layer = Layer(size=14)
     y = 700
@@ -260,14 +271,16 @@ def ocr_pdf():
         _turned_page(False, (1.1, 0.95)),
         _skewed_page(1.5),
         _skewed_page(-1.2),
+        _skewed_table_page(1.5),
     ]
     return _document(pages)
 
 
 def ocr_lines():
     table = [" ".join(r) for r in TABLE]
+    table_more = [" ".join(r) for r in TABLE + TABLE_MORE]
     return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE + NOSPACE
-            + NOSPACE + ENGLISH + ENGLISH + 2 * (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT))
+            + NOSPACE + ENGLISH + ENGLISH + 2 * (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT) + table_more)
 
 
 if __name__ == "__main__":

@@ -69,12 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         SkewCase{"0.4 degrees", {0.4f, 0.4f, 0.4f}, 6, 4, 3, 0.4f},
         SkewCase{"4.5 degrees", {4.5f, 4.5f, 4.5f}, 6, 4, 3, 4.5f},
         SkewCase{"6 degrees", {6, 6, 6}, 6, 4, 3, 0},
-        // Lines measured: kSkewMinLines (3), kSkewMinWords (4), word origins kSkewMinLength (8 em) apart.
+        // Lines measured: kSkewMinLines (3), kSkewMinWords (3), word origins kSkewMinLength (8 em) apart.
         SkewCase{"two lines", {1.5f, 1.5f}, 6, 4, 3, 0},
         SkewCase{"three lines", {1.5f, 1.5f, 1.5f}, 6, 4, 3, 1.5f},
-        SkewCase{"three words a line", {1.5f, 1.5f, 1.5f}, 3, 8, 3, 0},
-        SkewCase{"four words a line", {1.5f, 1.5f, 1.5f}, 4, 8, 3, 1.5f},
-        SkewCase{"words over 5 em", {1.5f, 1.5f, 1.5f}, 5, 2, 3, 0},
+        SkewCase{"two words a line", {1.5f, 1.5f, 1.5f}, 2, 20, 3, 0},
+        SkewCase{"three words a line", {1.5f, 1.5f, 1.5f}, 3, 10, 3, 1.5f},
+        SkewCase{"word origins over 5.2 em", {1.5f, 1.5f, 1.5f}, 5, 2, 3, 0},
+        SkewCase{"word origins over 9 em", {1.5f, 1.5f, 1.5f}, 6, 3, 3, 1.5f},
         // Agreement: kSkewAgreeShare (0.6) of the lines within kDirectionJoinDegrees of the median.
         SkewCase{"four of five agree", {1.5f, 1.4f, 1.6f, -1.0f, 1.5f}, 6, 4, 3, 1.5f},
         SkewCase{"two of five agree", {1.5f, 1.5f, 2.6f, 3.7f, 0.3f}, 6, 4, 3, 0},
