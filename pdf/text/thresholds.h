@@ -126,6 +126,10 @@ constexpr float kCjkGap = 0.6f;
 // every glyph and keep the gap rule; visible text is kerned and keeps it too.
 constexpr float kPenContinuity = 0.01f;
 constexpr float kInvisibleWordJump = 0.04f;
+// The ink of an ideograph is about one em wide (its cell, set solid): between two invisible
+// ones the gap is also measured from one em after the first one's origin, since the layer's
+// drawing of it says little (words.cpp).
+constexpr float kCjkInkWidth = 1.0f;
 // Letter-spaced headings: when every gap of a fragment exceeds this share of kWordGap, the word
 // threshold rises to kLetterSpacingFactor times the smallest gap, capped at kLetterSpacingCap.
 constexpr float kLetterSpacedShare = 0.8f;

@@ -120,12 +120,15 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
 
     const Glyph* prev = nullptr;  // previous visible glyph of this fragment
     float pen = 0;
-    bool pendingSpace = false;
+    bool pendingSpace = false, pendingVisible = false;  // a space glyph since prev; one of them visible
     const size_t startSize = items.size();
     for (uint32_t gi : line.glyphs) {
         const Glyph& g = glyphs[gi];
         if (g.explicitSpace) {
-            if (prev && wordBreak(g)) pendingSpace = true;
+            if (prev && wordBreak(g)) {
+                pendingSpace = true;
+                pendingVisible = pendingVisible || g.renderMode != kInvisible;
+            }
             continue;
         }
         float s = along(g);
@@ -133,6 +136,15 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
             float em = std::max(prev->size, g.size);
             float gap = (s - pen) / em;
             bool cjkBefore = endsCjk(*prev), cjkAfter = startsCjk(g);
+            // An OCR layer segments CJK text into one-character words and writes a space glyph
+            // after each, stretched with the character over its cell: between two invisible
+            // ideographs the space says nothing, and the gap is the smaller of what the drawing
+            // leaves and what an ideograph's ink (kCjkInkWidth) leaves.
+            if (cjkBefore && cjkAfter && prev->renderMode == kInvisible && g.renderMode == kInvisible &&
+                !pendingVisible) {
+                pendingSpace = false;
+                gap = std::min(gap, (s - along(*prev)) / em - kCjkInkWidth);
+            }
             float threshold = (cjkBefore && cjkAfter) ? kCjkGap
                               : (cjkBefore || cjkAfter) ? std::max(kCjkLatinGap, wordGap)
                                                         : wordGap;
@@ -142,7 +154,7 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
             if (space && items.size() > startSize && items.back() != kSpaceItem) items.push_back(kSpaceItem);
         }
         items.push_back(static_cast<int32_t>(gi));
-        pendingSpace = false;
+        pendingSpace = pendingVisible = false;
         pen = prev ? std::max(pen, end(g)) : end(g);
         prev = &g;
     }

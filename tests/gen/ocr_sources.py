@@ -131,13 +131,20 @@ class Layer:
             x += (box + SCAN_SPACE * self.size) / c
         return x
 
-    def chars(self, x, y, text, pitch=None, drift=0.0, skew=0.0, left=72):
-        """CJK text one Tm per character, each stretched over a cell `pitch` wide."""
+    def chars(self, x, y, text, pitch=None, drift=0.0, skew=0.0, left=72, spaced=False):
+        """CJK text one Tm per character, each stretched over a cell `pitch` wide; `spaced`: each
+        a one-character word with a space glyph after it, the two stretched over the whole cell."""
         pitch = pitch or self.size
         slope = math.tan(math.radians(skew))
         for k, ch in enumerate(text):
             dy = drift * k / max(len(text) - 1, 1) + (x + k * pitch - left) * slope
-            self.word(x + k * pitch, y + dy, ch, 0.95 * pitch)
+            last = k + 1 == len(text)
+            if spaced and not last:
+                self.ops += [self._tm(x + k * pitch, y + dy),
+                             "%.2f Tz" % (100.0 * pitch / (_width(ch + " ", self.font) * self.size)),
+                             _show(ch + " ", self.font)]
+            else:
+                self.word(x + k * pitch, y + dy, ch, 0.95 * pitch)
 
 
 # Page 1: English paragraph, one Tm per word, a trailing space glyph after each word.
@@ -225,11 +232,11 @@ def _skewed_table_page(skew):
     return layer.ops
 
 
-def _chinese_page():
+def _chinese_page(spaced=False, pitch=14.5):
     layer = Layer(size=14)
     y = 700
     for k, line in enumerate(CHINESE):
-        layer.chars(72, y, line, pitch=14.5, drift=(-1.0, 0.8, 1.5)[k])
+        layer.chars(72, y, line, pitch=pitch, drift=(-1.0, 0.8, 1.5)[k], spaced=spaced)
         y -= 24
     return layer.ops
 
@@ -272,15 +279,21 @@ def ocr_pdf():
         _skewed_page(1.5),
         _skewed_page(-1.2),
         _skewed_table_page(1.5),
+        # Chinese segmented into one-character words, a space glyph after each; set solid, and
+        # justified to cells of 1.3 em.
+        _chinese_page(spaced=True),
+        _chinese_page(spaced=True, pitch=18.2),
     ]
     return _document(pages)
 
 
 def ocr_lines():
+    """The lines of ocr_pdf's pages, page by page."""
     table = [" ".join(r) for r in TABLE]
-    table_more = [" ".join(r) for r in TABLE + TABLE_MORE]
-    return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE + NOSPACE
-            + NOSPACE + ENGLISH + ENGLISH + 2 * (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT) + table_more)
+    skewed = ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT
+    return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE
+            + NOSPACE + NOSPACE + ENGLISH + ENGLISH + skewed + skewed + [" ".join(r) for r in TABLE + TABLE_MORE]
+            + CHINESE + CHINESE)
 
 
 if __name__ == "__main__":

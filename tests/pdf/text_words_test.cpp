@@ -170,6 +170,50 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"Latin then ideographs", {"ATM", "服務"}, 0.06f, 3, "ATM服務"}),
     [](const ::testing::TestParamInfo<LayerCase>& info) { return "case" + std::to_string(info.index); });
 
+// An OCR layer's CJK text: one-character words, each with a space glyph stretched with it over
+// its cell (half the cell each), the next character where the cell ends.
+struct CellCase {
+    const char* name;
+    const char* text;  // characters, a space glyph after each but the last
+    float pitch;       // cell, in em
+    uint8_t renderMode;
+    const char* expected;
+};
+
+class TextInvisibleCells : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(TextInvisibleCells, WordBreaks) {
+    const CellCase& c = GetParam();
+    PageBuilder b;
+    Style st;
+    st.renderMode = c.renderMode;
+    st.adv = c.pitch / 2;
+    const std::u32string text = fromUtf8(c.text);
+    float x = 72;
+    for (size_t k = 0; k < text.size(); ++k) {
+        std::u32string word(1, text[k]);
+        if (k + 1 < text.size()) word += U' ';
+        x = b.text(word, x, 100, st);
+    }
+    EXPECT_EQ(words(b.page), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextInvisibleCells,
+    ::testing::Values(
+        // Between two invisible ideographs the gap from one em after the first decides (kCjkGap 0.6).
+        CellCase{"set solid", "臺北市", 1.0f, 3, "臺北市"},
+        CellCase{"cells of 1.3 em", "臺北市", 1.3f, 3, "臺北市"},
+        CellCase{"cells of 1.5 em", "臺北市", 1.5f, 3, "臺北市"},
+        CellCase{"cells of 1.7 em: spaced out", "公告", 1.7f, 3, "公 告"},
+        CellCase{"cells of 3 em: spaced out", "公告", 3.0f, 3, "公 告"},
+        // Visible text: the space glyph is what the producer typed.
+        CellCase{"visible, set solid", "臺北市", 1.0f, 0, "臺 北 市"},
+        // Beside Latin the space glyph stays a word break.
+        CellCase{"Latin and an ideograph", "A臺", 1.0f, 3, "A 臺"},
+        CellCase{"ideograph and a digit", "臺1", 1.0f, 3, "臺 1"}),
+    [](const ::testing::TestParamInfo<CellCase>& info) { return "case" + std::to_string(info.index); });
+
 // One layer with a space glyph after some words and none after others: one blank each time.
 TEST(TextWords, InvisibleLayerWithSomeSpaceGlyphs) {
     PageBuilder b;
