@@ -43,18 +43,24 @@ bool invisiblePair(const Glyph& a, const Glyph& b) {
     return a.renderMode == kInvisible && b.renderMode == kInvisible && !endsCjk(a) && !startsCjk(b);
 }
 
-// Whether the fragment is invisible text drawn word by word (kInvisibleWordJump): of the pen
-// moves between its invisible glyphs, more run on than jump.
+// How an invisible fragment was drawn (kInvisibleWordJump).
+struct LayerShape {
+    bool wordByWord = false;  // of the pen moves between its invisible glyphs, more run on than jump
+    bool spaceless = true;    // it has no space glyph: only placement separates its words
+};
+
 template <class Along>
-bool drawnWordByWord(const std::vector<Glyph>& glyphs, const Line& line, Along along) {
+LayerShape layerShape(const std::vector<Glyph>& glyphs, const Line& line, Along along) {
+    LayerShape shape;
     // Visible text never is: one scan, and no work on pages without an invisible layer.
     if (std::none_of(line.glyphs.begin(), line.glyphs.end(),
                      [&](uint32_t gi) { return glyphs[gi].renderMode == kInvisible; }))
-        return false;
+        return shape;
     int runOn = 0, jumps = 0;
     const Glyph* prev = nullptr;
     for (uint32_t gi : line.glyphs) {
         const Glyph& g = glyphs[gi];
+        if (g.explicitSpace) shape.spaceless = false;
         if (g.explicitSpace || g.text.empty()) {
             prev = nullptr;
             continue;
@@ -66,7 +72,8 @@ bool drawnWordByWord(const std::vector<Glyph>& glyphs, const Line& line, Along a
         }
         prev = &g;
     }
-    return runOn > jumps;
+    shape.wordByWord = runOn > jumps;
+    return shape;
 }
 
 }  // namespace
@@ -116,7 +123,7 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
     if (gaps >= kLetterSpacingMinGaps && minGapEm > kLetterSpacedShare * kWordGap)
         wordGap = std::min(std::max(kWordGap, kLetterSpacingFactor * minGapEm), kLetterSpacingCap);
 
-    const bool wordByWord = drawnWordByWord(glyphs, line, along);
+    const LayerShape layer = layerShape(glyphs, line, along);
 
     const Glyph* prev = nullptr;  // previous visible glyph of this fragment
     float pen = 0;
@@ -148,9 +155,16 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
             float threshold = (cjkBefore && cjkAfter) ? kCjkGap
                               : (cjkBefore || cjkAfter) ? std::max(kCjkLatinGap, wordGap)
                                                         : wordGap;
-            bool space = gap > threshold || (pendingSpace && gap >= kExplicitSpaceMinGap) ||
-                         (wordByWord && invisiblePair(*prev, g) &&
-                          s - (along(*prev) + prev->adv) > kInvisibleWordJump * em);
+            bool space = gap > threshold || (pendingSpace && gap >= kExplicitSpaceMinGap);
+            if (layer.wordByWord && invisiblePair(*prev, g)) {
+                // Each word placed on its own: a forward jump; a jump after a space glyph, even where
+                // the next word's placement reaches back over it; and, where the layer writes no
+                // space glyph at all (so its words are not kerned text), a move back.
+                const float move = s - (along(*prev) + prev->adv);
+                const bool jump = std::fabs(move) > kPenContinuity * em;
+                space = space || move > kInvisibleWordJump * em || (jump && pendingSpace && !pendingVisible) ||
+                        (layer.spaceless && move < -kPenContinuity * em);
+            }
             if (space && items.size() > startSize && items.back() != kSpaceItem) items.push_back(kSpaceItem);
         }
         items.push_back(static_cast<int32_t>(gi));

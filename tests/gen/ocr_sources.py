@@ -88,6 +88,9 @@ class Layer:
         a = math.radians(angle)
         self.cos, self.sin = math.cos(a), math.sin(a)
         self.ops = ["/%s %g Tf" % (font, size)]
+        # Em by which each word's stretched run overshoots its box (a layer that fits words
+        # roughly reaches into the next word's box).
+        self.overshoot = 0.0
 
     def _tm(self, x, y):
         c, s = self.cos, self.sin
@@ -98,6 +101,7 @@ class Layer:
         when the layer writes one and the word is not the last of its line."""
         shown = text + (" " if trailing and self.space else "")
         # The layer stretches the word's glyphs over the box, its trailing space over the gap after it.
+        box += self.overshoot * self.size
         width = _width(text, self.font) * self.size
         tz = 100.0 * box / width if width > 0 else 100.0
         self.ops += [self._tm(x, y), "%.2f Tz" % tz, _show(shown, self.font)]
@@ -185,6 +189,17 @@ def _english_page(space, drifts, angle=0.0, font="G", size=11, gap=SCAN_SPACE):
     for line, drift in zip(ENGLISH if space else NOSPACE, drifts):
         layer.line(72, y, _words(line), drift=drift, space=gap)
         y -= 1.3 * size
+    return layer.ops
+
+
+def _overshoot_page(font):
+    """Words 0.08 em apart, each run reaching 0.12 em beyond its box, no space glyph."""
+    layer = Layer(font=font, space=False)
+    layer.overshoot = 0.12
+    y = 700
+    for line in ENGLISH:
+        layer.line(72, y, _words(line), space=0.08)
+        y -= 15
     return layer.ops
 
 
@@ -283,6 +298,8 @@ def ocr_pdf():
         # justified to cells of 1.3 em.
         _chinese_page(spaced=True),
         _chinese_page(spaced=True, pitch=18.2),
+        _overshoot_page("G"),
+        _overshoot_page("H"),
     ]
     return _document(pages)
 
@@ -293,7 +310,7 @@ def ocr_lines():
     skewed = ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT
     return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE
             + NOSPACE + NOSPACE + ENGLISH + ENGLISH + skewed + skewed + [" ".join(r) for r in TABLE + TABLE_MORE]
-            + CHINESE + CHINESE)
+            + CHINESE + CHINESE + ENGLISH + ENGLISH)
 
 
 if __name__ == "__main__":

@@ -154,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
         LayerCase{"words 0.05 em apart", {"tax", "office", "form"}, 0.05f, 3, "tax office form"},
         LayerCase{"words 0.03 em apart", {"tax", "office", "form"}, 0.03f, 3, "taxofficeform"},
         LayerCase{"words touching", {"tax", "office", "form"}, 0.0f, 3, "taxofficeform"},
-        LayerCase{"words overlapping", {"tax", "office", "form"}, -0.05f, 3, "taxofficeform"},
+        // No space glyph in the layer: a move back is a placement of the next word too.
+        LayerCase{"words overlapping", {"tax", "office", "form"}, -0.05f, 3, "tax office form"},
+        LayerCase{"visible runs overlapping", {"tax", "office", "form"}, -0.05f, 0, "taxofficeform"},
         LayerCase{"word space over kWordGap", {"tax", "office"}, 0.2f, 3, "tax office"},
         // Visible text is kerned and tracked: the gap rule (kWordGap) alone decides.
         LayerCase{"visible runs 0.06 em apart", {"tax", "office", "form"}, 0.06f, 0, "taxofficeform"},
@@ -213,6 +215,34 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"Latin and an ideograph", "A臺", 1.0f, 3, "A 臺"},
         CellCase{"ideograph and a digit", "臺1", 1.0f, 3, "臺 1"}),
     [](const ::testing::TestParamInfo<CellCase>& info) { return "case" + std::to_string(info.index); });
+
+// A space glyph the next word's placement reaches over: a word end in an invisible layer drawn
+// word by word; in visible text the producer moved back over it (kExplicitSpaceMinGap).
+TEST(TextWords, InvisibleLayerSpaceGlyphOverprinted) {
+    for (uint8_t mode : {uint8_t(0), uint8_t(3)}) {
+        PageBuilder b;
+        Style st;
+        st.renderMode = mode;
+        Style sp = st;
+        sp.adv = 0;
+        float x = b.text("notice", 72, 100, st);
+        x = b.text(" ", x, 100, sp) + 0.02f * st.size;
+        b.text("board", x, 100, st);
+        EXPECT_EQ(words(b.page), mode == 3 ? "notice board" : "noticeboard") << int(mode);
+    }
+}
+
+// A layer that writes space glyphs is kerned text as often as it is placed word by word: a move
+// back stays inside the word.
+TEST(TextWords, InvisibleLayerWithSpacesKeepsMovesBack) {
+    PageBuilder b;
+    Style st;
+    st.renderMode = 3;
+    float x = b.text("Wa", 72, 100, st) - 0.05f * st.size;
+    x = b.text("ve ", x, 100, st);
+    b.text("table", x, 100, st);
+    EXPECT_EQ(words(b.page), "Wave table");
+}
 
 // One layer with a space glyph after some words and none after others: one blank each time.
 TEST(TextWords, InvisibleLayerWithSomeSpaceGlyphs) {
