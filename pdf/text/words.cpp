@@ -159,11 +159,11 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
             if (layer.wordByWord && invisiblePair(*prev, g)) {
                 // Each word placed on its own: a forward jump; a jump after a space glyph, even where
                 // the next word's placement reaches back over it; and, where the layer writes no
-                // space glyph at all (so its words are not kerned text), a move back.
+                // space glyph at all (so its words are not kerned text), any jump.
                 const float move = s - (along(*prev) + prev->adv);
                 const bool jump = std::fabs(move) > kPenContinuity * em;
                 space = space || move > kInvisibleWordJump * em || (jump && pendingSpace && !pendingVisible) ||
-                        (layer.spaceless && move < -kPenContinuity * em);
+                        (jump && layer.spaceless);
             }
             if (space && items.size() > startSize && items.back() != kSpaceItem) items.push_back(kSpaceItem);
         }

@@ -192,10 +192,11 @@ def _english_page(space, drifts, angle=0.0, font="G", size=11, gap=SCAN_SPACE):
     return layer.ops
 
 
-def _overshoot_page(font):
-    """Words 0.08 em apart, each run reaching 0.12 em beyond its box, no space glyph."""
-    layer = Layer(font=font, space=False)
-    layer.overshoot = 0.12
+def _overshoot_page(font, space=False, overshoot=0.12):
+    """Words 0.08 em apart, each run (with its space glyph, if any) reaching `overshoot` em
+    beyond its box, over the start of the next word."""
+    layer = Layer(font=font, space=space)
+    layer.overshoot = overshoot
     y = 700
     for line in ENGLISH:
         layer.line(72, y, _words(line), space=0.08)
@@ -300,6 +301,7 @@ def ocr_pdf():
         _chinese_page(spaced=True, pitch=18.2),
         _overshoot_page("G"),
         _overshoot_page("H"),
+        _overshoot_page("H", space=True, overshoot=0.3),
     ]
     return _document(pages)
 
@@ -310,7 +312,7 @@ def ocr_lines():
     skewed = ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT
     return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE
             + NOSPACE + NOSPACE + ENGLISH + ENGLISH + skewed + skewed + [" ".join(r) for r in TABLE + TABLE_MORE]
-            + CHINESE + CHINESE + ENGLISH + ENGLISH)
+            + CHINESE + CHINESE + ENGLISH + ENGLISH + ENGLISH)
 
 
 if __name__ == "__main__":

@@ -149,13 +149,17 @@ TEST_P(TextInvisibleLayer, WordBreaks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextInvisibleLayer,
     ::testing::Values(
-        // Words drawn whole, no space glyph, around kInvisibleWordJump (0.04 em).
+        // Words drawn whole, no space glyph in the layer: any jump over kPenContinuity (0.01 em),
+        // forward or back, places the next word.
         LayerCase{"words 0.06 em apart", {"tax", "office", "form"}, 0.06f, 3, "tax office form"},
-        LayerCase{"words 0.05 em apart", {"tax", "office", "form"}, 0.05f, 3, "tax office form"},
-        LayerCase{"words 0.03 em apart", {"tax", "office", "form"}, 0.03f, 3, "taxofficeform"},
+        LayerCase{"words 0.02 em apart", {"tax", "office", "form"}, 0.02f, 3, "tax office form"},
+        LayerCase{"words 0.005 em apart", {"tax", "office", "form"}, 0.005f, 3, "taxofficeform"},
         LayerCase{"words touching", {"tax", "office", "form"}, 0.0f, 3, "taxofficeform"},
-        // No space glyph in the layer: a move back is a placement of the next word too.
         LayerCase{"words overlapping", {"tax", "office", "form"}, -0.05f, 3, "tax office form"},
+        // A layer with space glyphs may be kerned text: forward jumps over kInvisibleWordJump (0.04 em).
+        LayerCase{"spaced layer, words 0.05 em apart", {"tax ", "office", "form"}, 0.05f, 3, "tax office form"},
+        LayerCase{"spaced layer, words 0.03 em apart", {"tax ", "office", "form"}, 0.03f, 3, "tax officeform"},
+        LayerCase{"spaced layer, words overlapping", {"tax ", "office", "form"}, -0.05f, 3, "tax officeform"},
         LayerCase{"visible runs overlapping", {"tax", "office", "form"}, -0.05f, 0, "taxofficeform"},
         LayerCase{"word space over kWordGap", {"tax", "office"}, 0.2f, 3, "tax office"},
         // Visible text is kerned and tracked: the gap rule (kWordGap) alone decides.
@@ -229,6 +233,20 @@ TEST(TextWords, InvisibleLayerSpaceGlyphOverprinted) {
         x = b.text(" ", x, 100, sp) + 0.02f * st.size;
         b.text("board", x, 100, st);
         EXPECT_EQ(words(b.page), mode == 3 ? "notice board" : "noticeboard") << int(mode);
+    }
+}
+
+// A word's run reaching over the start of the next word (and over its own space glyph): the
+// runs keep together along the line, in turn.
+TEST(TextWords, InvisibleRunsReachingOverTheNextWord) {
+    for (float reach : {0.1f, 0.3f, 0.45f}) {
+        PageBuilder b;
+        Style st;
+        st.renderMode = 3;
+        float x = b.text("change ", 72, 100, st);
+        x = b.text("of ", x - (0.5f + reach) * st.size, 100, st);
+        b.text("address", x - reach * st.size, 100, st);
+        EXPECT_EQ(words(b.page), "change of address") << reach;
     }
 }
 
