@@ -43,11 +43,44 @@ private:
     float x0_ = 0, x1_ = 0;
 };
 
+// A word of the layer: a run of its glyphs in content order in which the pen runs on.
+struct Word {
+    float x, y, end, size;
+};
+
+// Slopes, in degrees, from each word to the nearest word after it along its baseline, for a layer
+// whose content order gives no lines (a table written column by column). Each word looks
+// through at most kSkewNeighbourScan words after its end.
+void neighbourSlopes(std::vector<Word>& words, std::vector<float>& slopes) {
+    std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.x < b.x; });
+    for (const Word& w : words) {
+        auto it = std::lower_bound(words.begin(), words.end(), w.end, [](const Word& a, float x) { return a.x < x; });
+        for (int k = 0; it != words.end() && k < kSkewNeighbourScan; ++it, ++k) {
+            if (std::fabs(it->y - w.y) > kLineBaselineTolerance * std::max(w.size, it->size)) continue;
+            if (it->x > w.x) slopes.push_back(std::atan((it->y - w.y) / (it->x - w.x)) * kDegrees);
+            break;
+        }
+    }
+}
+
+// The median of the measurements, when enough of them agree on it; 0 otherwise.
+float agreedSkew(std::vector<float>& slopes) {
+    if (static_cast<int>(slopes.size()) < kSkewMinLines) return 0;
+    auto mid = slopes.begin() + slopes.size() / 2;
+    std::nth_element(slopes.begin(), mid, slopes.end());
+    const float skew = *mid;
+    if (std::fabs(skew) < kSkewMinDegrees || std::fabs(skew) > kSkewMaxDegrees) return 0;
+    const auto agree = std::count_if(slopes.begin(), slopes.end(),
+                                     [&](float s) { return std::fabs(s - skew) <= kDirectionJoinDegrees; });
+    return agree >= kSkewAgreeShare * static_cast<float>(slopes.size()) ? skew : 0;
+}
+
 }  // namespace
 
 void followSkew(std::vector<Glyph>& glyphs) {
     if (std::none_of(glyphs.begin(), glyphs.end(), layerGlyph)) return;
     std::vector<float> slopes;  // degrees, one per line long enough to measure
+    std::vector<Word> words;
     LineFit fit;
     float size = 0;
     auto close = [&]() {
@@ -61,6 +94,7 @@ void followSkew(std::vector<Glyph>& glyphs) {
         if (prev) {
             const float em = std::max(prev->size, g.size), pen = prev->x + prev->adv;
             if (std::fabs(g.x - pen) <= kPenContinuity * em && g.y == prev->y) {  // the word goes on
+                words.back().end = g.x + g.adv;
                 prev = &g;
                 continue;
             }
@@ -73,18 +107,17 @@ void followSkew(std::vector<Glyph>& glyphs) {
         if (fit.words() == 0) size = g.size;
         size = std::max(size, g.size);
         fit.add(g.x, g.y);
+        words.push_back({g.x, g.y, g.x + g.adv, g.size});
         wordY = g.y;
         prev = &g;
     }
     close();
-    if (static_cast<int>(slopes.size()) < kSkewMinLines) return;
-    auto mid = slopes.begin() + slopes.size() / 2;
-    std::nth_element(slopes.begin(), mid, slopes.end());
-    const float skew = *mid;
-    if (std::fabs(skew) < kSkewMinDegrees || std::fabs(skew) > kSkewMaxDegrees) return;
-    const auto agree = std::count_if(slopes.begin(), slopes.end(),
-                                     [&](float s) { return std::fabs(s - skew) <= kDirectionJoinDegrees; });
-    if (agree < kSkewAgreeShare * static_cast<float>(slopes.size())) return;
+    if (static_cast<int>(slopes.size()) < kSkewMinLines) {
+        slopes.clear();
+        neighbourSlopes(words, slopes);
+    }
+    const float skew = agreedSkew(slopes);
+    if (skew == 0) return;
     const float dx = std::cos(skew / kDegrees), dy = std::sin(skew / kDegrees);
     for (Glyph& g : glyphs)
         if (g.renderMode == kInvisible && !g.vertical && g.dirX == 1 && g.dirY == 0) {

@@ -5,7 +5,8 @@
 // tolerance, and lines break apart. The skew is the median of the slopes of the layer's lines in
 // content order (word after word ahead along the line, each line fitted by least squares through
 // its words' origins); it is taken when enough lines agree on it (kSkew* in thresholds.h). A layer
-// written column by column gives no lines across a table's cells: such a table stays unmeasured.
+// written column by column gives no such lines across a table's cells: then each word is
+// measured against its nearest neighbour along the baseline instead.
 #pragma once
 #include <vector>
 

@@ -38,6 +38,11 @@ constexpr float kSkewMinLength = 8.0f;
 // kDirectionJoinDegrees of their median: then the median is the skew.
 constexpr int kSkewMinLines = 3;
 constexpr float kSkewAgreeShare = 0.6f;
+// With fewer lines (a table written column by column) each word is measured against the nearest
+// word after it on its baseline, looking through at most this many words (a count) after its
+// end, in order along the line: bounds the work on pages of many short words. The same share
+// of these measurements must agree.
+constexpr int kSkewNeighbourScan = 32;
 // Skews, in degrees, that are followed: under the smaller, a line drifts less than its baseline
 // tolerance over a page's width (0.3 degrees over 500 pt is 2.6 pt); over the larger, the layer
 // is not a scan's text but text on a slant drawn word by word, and stays as it is.

@@ -238,13 +238,16 @@ def _skewed_page(skew):
     return ops + layer.ops
 
 
-def _skewed_table_page(skew):
-    """The table on a scan turned by `skew` degrees, cells boxed upright, drawn row by row."""
+def _skewed_table_page(skew, by_columns=False):
+    """The table on a scan turned by `skew` degrees, cells boxed upright, drawn row by row or
+    column by column."""
     layer = Layer(space=False)
     cols = (72, 220, 340)
-    for k, row in enumerate(TABLE + TABLE_MORE):
-        for c, cell in enumerate(row):
-            layer.line(cols[c], 700 - 20 * k, _words(cell), skew=skew)
+    cells = [(k, c, cell) for k, row in enumerate(TABLE + TABLE_MORE) for c, cell in enumerate(row)]
+    if by_columns:
+        cells.sort(key=lambda kc: (kc[1], kc[0]))
+    for k, c, cell in cells:
+        layer.line(cols[c], 700 - 20 * k, _words(cell), skew=skew)
     return layer.ops
 
 
@@ -302,6 +305,7 @@ def ocr_pdf():
         _overshoot_page("G"),
         _overshoot_page("H"),
         _overshoot_page("H", space=True, overshoot=0.3),
+        _skewed_table_page(-1.5, by_columns=True),
     ]
     return _document(pages)
 
@@ -312,7 +316,8 @@ def ocr_lines():
     skewed = ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT
     return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE
             + NOSPACE + NOSPACE + ENGLISH + ENGLISH + skewed + skewed + [" ".join(r) for r in TABLE + TABLE_MORE]
-            + CHINESE + CHINESE + ENGLISH + ENGLISH + ENGLISH)
+            + CHINESE + CHINESE + ENGLISH + ENGLISH + ENGLISH
+            + [" ".join(r) for r in TABLE + TABLE_MORE])
 
 
 if __name__ == "__main__":

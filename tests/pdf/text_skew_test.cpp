@@ -70,12 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
         SkewCase{"4.5 degrees", {4.5f, 4.5f, 4.5f}, 6, 4, 3, 4.5f},
         SkewCase{"6 degrees", {6, 6, 6}, 6, 4, 3, 0},
         // Lines measured: kSkewMinLines (3), kSkewMinWords (3), word origins kSkewMinLength (8 em) apart.
-        SkewCase{"two lines", {1.5f, 1.5f}, 6, 4, 3, 0},
         SkewCase{"three lines", {1.5f, 1.5f, 1.5f}, 6, 4, 3, 1.5f},
-        SkewCase{"two words a line", {1.5f, 1.5f, 1.5f}, 2, 20, 3, 0},
         SkewCase{"three words a line", {1.5f, 1.5f, 1.5f}, 3, 10, 3, 1.5f},
-        SkewCase{"word origins over 5.2 em", {1.5f, 1.5f, 1.5f}, 5, 2, 3, 0},
         SkewCase{"word origins over 9 em", {1.5f, 1.5f, 1.5f}, 6, 3, 3, 1.5f},
+        // Too few lines measured: each word against its neighbour, at least kSkewMinLines times.
+        SkewCase{"two lines", {1.5f, 1.5f}, 6, 4, 3, 1.5f},
+        SkewCase{"two words a line", {1.5f, 1.5f, 1.5f}, 2, 20, 3, 1.5f},
+        SkewCase{"word origins over 5.2 em", {1.5f, 1.5f, 1.5f}, 5, 2, 3, 1.5f},
+        SkewCase{"one line of four words", {1.5f}, 4, 8, 3, 1.5f},
+        SkewCase{"one line of three words", {1.5f}, 3, 8, 3, 0},
+        SkewCase{"one word a line", {1.5f, 1.5f, 1.5f, 1.5f}, 1, 8, 3, 0},
         // Agreement: kSkewAgreeShare (0.6) of the lines within kDirectionJoinDegrees of the median.
         SkewCase{"four of five agree", {1.5f, 1.4f, 1.6f, -1.0f, 1.5f}, 6, 4, 3, 1.5f},
         SkewCase{"two of five agree", {1.5f, 1.5f, 2.6f, 3.7f, 0.3f}, 6, 4, 3, 0},
@@ -108,6 +112,33 @@ TEST(TextSkew, SkewedLinesReadWhole) {
     }
     ASSERT_GT((b.page.glyphs.back().x - 72) * slope, kLineBaselineTolerance * st.size);
     EXPECT_EQ(shown(assemble(b.page)), expected);
+}
+
+// A scanned table written column by column, on a page skewed by `degrees`: no line of the layer
+// runs across its cells, each cell is measured against the next one along its row.
+TEST(TextSkew, TableWrittenColumnByColumn) {
+    const std::vector<std::vector<const char*>> rows = {
+        {"Item", "Quantity", "Price", "Amount"}, {"Paper", "12", "240", "2880"}, {"Ink", "3", "1350", "4050"},
+        {"Stamps", "40", "32", "1280"}, {"Envelopes", "200", "450", "9000"}};
+    for (float degrees : {1.5f, -2.0f, 0.2f}) {
+        PageBuilder b;
+        Style st;
+        st.renderMode = 3;
+        const float slope = std::tan(degrees * kRadians);
+        std::string expected;
+        for (size_t c = 0; c < rows[0].size(); ++c)
+            for (size_t r = 0; r < rows.size(); ++r) {
+                const float x = 72 + 110 * static_cast<float>(c);
+                b.text(rows[r][c], x, 100 + 20 * static_cast<float>(r) + (x - 72) * slope, st);
+            }
+        for (const auto& row : rows)
+            for (const char* cell : row) expected += std::string(cell) + (cell == row.back() ? "|" : " ");
+        std::vector<Glyph> glyphs = b.page.glyphs;
+        followSkew(glyphs);
+        const float taken = degrees == 0.2f ? 0.0f : degrees;  // under kSkewMinDegrees: left upright
+        EXPECT_NEAR(std::atan2(glyphs.front().dirY, glyphs.front().dirX) / kRadians, taken, 0.01f) << degrees;
+        EXPECT_EQ(shown(assemble(b.page)), expected) << degrees;
+    }
 }
 
 }  // namespace
