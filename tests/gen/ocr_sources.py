@@ -1,10 +1,12 @@
 """Scanned pages with an OCR text layer, built by hand: a grey image over the whole page, then
 invisible text (3 Tr) placed word by word (Latin) or character by character (CJK) over where the
-scan shows it. As such layers are written: one Tm per word, Tz stretching the word to its box,
-a trailing space glyph in some layers and none in others, baselines drifting along a skewed line
-or the whole layer turned by a fraction of a degree. The font is a glyph-less Type 0 font
-(Identity-H, every glyph half an em wide, ToUnicode the identity) or Helvetica. Expected text is
-written from the same strings the pages draw."""
+scan shows it. As such layers are written: one Tm per word, Tz stretching the word to its box
+(or roughly, reaching into the next), a trailing space glyph in some layers and none in others,
+baselines a little uneven, the layer turned by a fraction of a degree (whole, or word by word),
+or its words upright on a skewed scan; Chinese one character at a time, with or without a space
+glyph after each; two columns, and tables drawn row by row or column by column. The font is a
+glyph-less Type 0 font (Identity-H, every glyph half an em wide, ToUnicode the identity) or
+Helvetica. Expected text is written from the same strings the pages draw."""
 import math
 
 import minipdf
@@ -281,43 +283,45 @@ def _table_page():
     return layer.ops
 
 
-def ocr_pdf():
-    pages = [
-        _english_page(True, (1.5, -1.2, 2.0)),
-        _english_page(False, (0.8, 1.6, -1.4)),
-        _chinese_page(),
-        _columns_page(),
-        _table_page(),
-        _english_page(True, (0, 0, 0), angle=0.8),
-        _english_page(False, (0, 0, 0), angle=-0.6, font="H"),
-        _english_page(False, (1.0, -0.5, 0.7), size=TIGHT_SIZE, gap=TIGHT_SPACE),
-        _english_page(False, (0, 0, 0), font="H", size=TIGHT_SIZE, gap=TIGHT_SPACE),
+def _pages():
+    """Each page's content and the lines it should read as, in order."""
+    table = [" ".join(r) for r in TABLE]
+    table_more = table + [" ".join(r) for r in TABLE_MORE]
+    skewed = ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT
+    return [
+        (_english_page(True, (1.5, -1.2, 2.0)), ENGLISH),
+        (_english_page(False, (0.8, 1.6, -1.4)), NOSPACE),
+        (_chinese_page(), CHINESE),
+        (_columns_page(), COLUMNS_LEFT + COLUMNS_RIGHT),
+        (_table_page(), table),
+        (_english_page(True, (0, 0, 0), angle=0.8), ENGLISH),
+        (_english_page(False, (0, 0, 0), angle=-0.6, font="H"), NOSPACE),
+        (_english_page(False, (1.0, -0.5, 0.7), size=TIGHT_SIZE, gap=TIGHT_SPACE), NOSPACE),
+        (_english_page(False, (0, 0, 0), font="H", size=TIGHT_SIZE, gap=TIGHT_SPACE), NOSPACE),
         # Turned word by word about a degree: the angles fall on both sides of a direction step.
-        _turned_page(True, (0.9, 1.1, 1.0, 0.85)),
-        _turned_page(False, (1.1, 0.95)),
-        _skewed_page(1.5),
-        _skewed_page(-1.2),
-        _skewed_table_page(1.5),
+        (_turned_page(True, (0.9, 1.1, 1.0, 0.85)), ENGLISH),
+        (_turned_page(False, (1.1, 0.95)), ENGLISH),
+        (_skewed_page(1.5), skewed),
+        (_skewed_page(-1.2), skewed),
+        (_skewed_table_page(1.5), table_more),
         # Chinese segmented into one-character words, a space glyph after each; set solid, and
         # justified to cells of 1.3 em.
-        _chinese_page(spaced=True),
-        _chinese_page(spaced=True, pitch=18.2),
-        _overshoot_page("G"),
-        _overshoot_page("H"),
-        _overshoot_page("H", space=True, overshoot=0.3),
-        _skewed_table_page(-1.5, by_columns=True),
+        (_chinese_page(spaced=True), CHINESE),
+        (_chinese_page(spaced=True, pitch=18.2), CHINESE),
+        (_overshoot_page("G"), ENGLISH),
+        (_overshoot_page("H"), ENGLISH),
+        (_overshoot_page("H", space=True, overshoot=0.3), ENGLISH),
+        (_skewed_table_page(-1.5, by_columns=True), table_more),
     ]
-    return _document(pages)
+
+
+def ocr_pdf():
+    return _document([ops for ops, _ in _pages()])
 
 
 def ocr_lines():
     """The lines of ocr_pdf's pages, page by page."""
-    table = [" ".join(r) for r in TABLE]
-    skewed = ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT
-    return (ENGLISH + NOSPACE + CHINESE + COLUMNS_LEFT + COLUMNS_RIGHT + table + ENGLISH + NOSPACE
-            + NOSPACE + NOSPACE + ENGLISH + ENGLISH + skewed + skewed + [" ".join(r) for r in TABLE + TABLE_MORE]
-            + CHINESE + CHINESE + ENGLISH + ENGLISH + ENGLISH
-            + [" ".join(r) for r in TABLE + TABLE_MORE])
+    return [line for _, lines in _pages() for line in lines]
 
 
 if __name__ == "__main__":
