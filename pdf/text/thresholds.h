@@ -129,8 +129,8 @@ constexpr float kCjkGap = 0.6f;
 // kInvisibleWordJump is a word break: the stretched words of a tight scan nearly touch
 // (0.05-0.15 em apart). Where the layer writes no space glyph at all, so that its words are not
 // kerned text, any jump is one. Layers placed glyph by glyph jump at every glyph and keep the
-// gap rule; visible text is kerned and keeps it too. Such a run also
-// keeps together along its line where it reaches over the next word's start (lines.cpp).
+// gap rule; visible text is kerned and keeps it too. Such a run also keeps together along its
+// line where it reaches over the next word's start (lines.cpp).
 constexpr float kPenContinuity = 0.01f;
 constexpr float kInvisibleWordJump = 0.04f;
 // The ink of an ideograph is about one em wide (its cell, set solid): between two invisible
