@@ -7,9 +7,11 @@
 #include "text/bidi.h"
 #include "text/cell_width.h"
 #include "text/clean.h"
+#include "text/directions.h"
 #include "text/lines.h"
 #include "text/normalize.h"
 #include "text/serialize.h"
+#include "text/skew.h"
 #include "text/stacks.h"
 #include "text/thresholds.h"
 #include "text/words.h"
@@ -130,6 +132,8 @@ void layoutDirection(std::vector<Glyph>& glyphs, const std::vector<Line>& lines,
 
 std::u32string layoutText(const PageContent& page) {
     std::vector<Glyph> glyphs = clean(page);
+    followSkew(glyphs);
+    alignDirections(glyphs);
     stackUprightGlyphs(glyphs);  // digits across a column stay in it
     if (glyphs.empty()) return {};
     const std::vector<Line> lines = buildLines(glyphs);

@@ -17,7 +17,10 @@ struct Placed {
     int key;
     float s, t, size, adv;
     bool vertical;
+    float runStart;  // where along the line its run starts (invisible glyphs), else s
 };
+
+constexpr uint8_t kInvisible = 3;  // render mode: neither fill nor stroke
 
 // Extent across the line of a set of glyphs: the core of their boxes (kBandAscent /
 // kBandDescent, kVerticalBandHalf for vertical glyphs) and the baseline of the largest.
@@ -144,8 +147,19 @@ private:
             const Glyph& g = glyphs_[i];
             Frame f = frameOf(g);
             frames_.push_back(f);
-            placed_.push_back(
-                {i, f.key, f.along(g.x, g.y), f.across(g.x, g.y), g.size, std::max(g.adv, 0.0f), g.vertical});
+            placed_.push_back({i, f.key, f.along(g.x, g.y), f.across(g.x, g.y), g.size, std::max(g.adv, 0.0f),
+                               g.vertical, 0});
+            Placed& p = placed_.back();
+            p.runStart = p.s;
+            // An invisible layer places each word as one run, and a roughly fitted run may reach
+            // over the start of the next word: its glyphs keep together along the line, after
+            // the run before it. Runs are content order in which the pen runs on (kPenContinuity).
+            if (i > 0 && g.renderMode == kInvisible && glyphs_[i - 1].renderMode == kInvisible) {
+                const Placed& q = placed_[i - 1];
+                const float tol = kPenContinuity * std::max(p.size, q.size);
+                if (q.key == p.key && std::fabs(p.t - q.t) <= tol && std::fabs(p.s - (q.s + q.adv)) <= tol)
+                    p.runStart = q.runStart;
+            }
         }
     }
 
@@ -364,8 +378,10 @@ private:
     // forward more than kLineSplitGap.
     void fragments(float rowT, bool drop) {
         along_.clear();
-        for (uint32_t m : members_) along_.push_back({placed_[m].s, glyphs_[placed_[m].glyph].seq, m});
+        for (uint32_t m : members_)
+            along_.push_back({placed_[m].runStart, placed_[m].s, glyphs_[placed_[m].glyph].seq, m});
         std::sort(along_.begin(), along_.end(), [](const Along& a, const Along& b) {
+            if (a.run != b.run) return a.run < b.run;
             if (a.s != b.s) return a.s < b.s;
             return a.seq < b.seq;
         });
@@ -446,7 +462,7 @@ private:
     }
 
     struct Along {
-        float s;
+        float run, s;  // Placed::runStart and s
         uint32_t seq, i;
     };
 

@@ -7,10 +7,12 @@
 #include "text/bidi.h"
 #include "text/blocks.h"
 #include "text/clean.h"
+#include "text/directions.h"
 #include "text/hyphen.h"
 #include "text/lines.h"
 #include "text/order.h"
 #include "text/serialize.h"
+#include "text/skew.h"
 #include "text/stacks.h"
 #include "text/words.h"
 
@@ -36,6 +38,8 @@ std::u32string assembleText(const PageContent& page, TextTrace* trace) {
     std::vector<Glyph> local;
     std::vector<Glyph>& glyphs = kTrack ? trace->glyphs : local;
     glyphs = clean(page);
+    followSkew(glyphs);
+    alignDirections(glyphs);
     stackUprightGlyphs(glyphs);
     if constexpr (kTrack) {
         trace->chars.clear();

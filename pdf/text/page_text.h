@@ -1,6 +1,7 @@
-// A page's text: the text stages in sequence (clean, upright glyphs in vertical columns, lines,
-// reading order, horizontal lines around vertical columns, blocks, words, right-to-left order,
-// soft hyphens, serialisation).
+// A page's text: the text stages in sequence (clean, the skew of an upright invisible layer,
+// nearly parallel directions made one, upright glyphs in vertical columns, lines, reading order,
+// horizontal lines around vertical columns, blocks, words, right-to-left order, soft hyphens,
+// serialisation).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -21,6 +21,34 @@ constexpr float kDuplicateSizeSteps = 8.0f;
 // slant does not join horizontal text.
 constexpr float kDirectionStepDegrees = 2.0f;
 
+// Directions that differ by at most this many degrees from the next one (in angle order) are one
+// direction (directions.h): a text layer turned line by line or word by word by the measured
+// skew of a scan varies by a few tenths of a degree. A chain of them spans at most
+// kDirectionStepDegrees, so text on a slant stays apart from horizontal text.
+constexpr float kDirectionJoinDegrees = 0.5f;
+
+// An upright invisible layer over a skewed scan (skew.h). A line of the layer is measured when it
+// has at least kSkewMinWords words (a count) over at least kSkewMinLength em between the first
+// and last word's origins: shorter ones are labels, and the boxes of words with descenders sit
+// lower, which only a longer fit averages out. A line of a two-column page is 20-30 em long; a
+// table row of three cells is one word each.
+constexpr int kSkewMinWords = 3;
+constexpr float kSkewMinLength = 8.0f;
+// At least this many lines measured (a count), and this share of them within
+// kDirectionJoinDegrees of their median: then the median is the skew.
+constexpr int kSkewMinLines = 3;
+constexpr float kSkewAgreeShare = 0.6f;
+// With fewer lines (a table written column by column) each word is measured against the nearest
+// word after it on its baseline, looking through at most this many words (a count) after its
+// end, in order along the line: bounds the work on pages of many short words. The same share
+// of these measurements must agree.
+constexpr int kSkewNeighbourScan = 32;
+// Skews, in degrees, that are followed: under the smaller, a line drifts less than its baseline
+// tolerance over a page's width (0.3 degrees over 500 pt is 2.6 pt); over the larger, the layer
+// is not a scan's text but text on a slant drawn word by word, and stays as it is.
+constexpr float kSkewMinDegrees = 0.3f;
+constexpr float kSkewMaxDegrees = 5.0f;
+
 // --- upright glyphs in vertical columns (stacks.h) ----------------------------------------------
 // Top of an upright CJK glyph's em box above its baseline: CJK fonts draw ideographs in an em box
 // 0.88 above and 0.12 below the baseline, and vertical writing puts the glyph's origin at its top.
@@ -98,6 +126,21 @@ constexpr float kCjkLatinGap = 0.25f;
 // Chinese spreads characters by up to about half a character and users read inserted spaces as
 // garbage. Below kLineSplitGap so that the word stage decides it, not the fragment split.
 constexpr float kCjkGap = 0.6f;
+// Invisible text (render mode 3, an OCR text layer over a scan) placed word by word: each word
+// is one run of glyphs stretched over its box, so inside a word the next glyph starts where the
+// pen stopped (within kPenContinuity: rounding in the matrices) and between words the pen jumps
+// to the next box. When more pen moves of a fragment run on than jump, a forward jump over
+// kInvisibleWordJump is a word break: the stretched words of a tight scan nearly touch
+// (0.05-0.15 em apart). Where the layer writes no space glyph at all, so that its words are not
+// kerned text, any jump is one. Layers placed glyph by glyph jump at every glyph and keep the
+// gap rule; visible text is kerned and keeps it too. Such a run also keeps together along its
+// line where it reaches over the next word's start (lines.cpp).
+constexpr float kPenContinuity = 0.01f;
+constexpr float kInvisibleWordJump = 0.04f;
+// The ink of an ideograph is about one em wide (its cell, set solid): between two invisible
+// ones the gap is also measured from one em after the first one's origin, since the layer's
+// drawing of it says little (words.cpp).
+constexpr float kCjkInkWidth = 1.0f;
 // Letter-spaced headings: when every gap of a fragment exceeds this share of kWordGap, the word
 // threshold rises to kLetterSpacingFactor times the smallest gap, capped at kLetterSpacingCap.
 constexpr float kLetterSpacedShare = 0.8f;

@@ -35,6 +35,47 @@ float letterSpacing(const std::vector<Glyph>& glyphs, const Line& line) {
     return *mid;
 }
 
+constexpr uint8_t kInvisible = 3;  // render mode: neither fill nor stroke
+
+// Pen moves between two glyphs of an invisible word-by-word layer that the jump rule looks at:
+// both invisible, neither a space, not CJK (characters placed one by one keep kCjkGap).
+bool invisiblePair(const Glyph& a, const Glyph& b) {
+    return a.renderMode == kInvisible && b.renderMode == kInvisible && !endsCjk(a) && !startsCjk(b);
+}
+
+// How an invisible fragment was drawn (kInvisibleWordJump).
+struct LayerShape {
+    bool wordByWord = false;  // of the pen moves between its invisible glyphs, more run on than jump
+    bool spaceless = true;    // it has no space glyph: only placement separates its words
+};
+
+template <class Along>
+LayerShape layerShape(const std::vector<Glyph>& glyphs, const Line& line, Along along) {
+    LayerShape shape;
+    // Visible text never is: one scan, and no work on pages without an invisible layer.
+    if (std::none_of(line.glyphs.begin(), line.glyphs.end(),
+                     [&](uint32_t gi) { return glyphs[gi].renderMode == kInvisible; }))
+        return shape;
+    int runOn = 0, jumps = 0;
+    const Glyph* prev = nullptr;
+    for (uint32_t gi : line.glyphs) {
+        const Glyph& g = glyphs[gi];
+        if (g.explicitSpace) shape.spaceless = false;
+        if (g.explicitSpace || g.text.empty()) {
+            prev = nullptr;
+            continue;
+        }
+        if (prev && invisiblePair(*prev, g)) {
+            const float move = along(g) - (along(*prev) + prev->adv);
+            if (std::fabs(move) <= kPenContinuity * std::max(prev->size, g.size)) ++runOn;
+            else ++jumps;
+        }
+        prev = &g;
+    }
+    shape.wordByWord = runOn > jumps;
+    return shape;
+}
+
 }  // namespace
 
 bool joinsWithoutSpace(const Glyph& before, const Glyph& after) {
@@ -99,14 +140,19 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
     if (gaps >= kLetterSpacingMinGaps && minGapEm > kLetterSpacedShare * kWordGap)
         wordGap = std::min(std::max(kWordGap, kLetterSpacingFactor * minGapEm), kLetterSpacingCap);
 
+    const LayerShape layer = layerShape(glyphs, line, along);
+
     const Glyph* prev = nullptr;  // previous visible glyph of this fragment
     float pen = 0;
-    bool pendingSpace = false;
+    bool pendingSpace = false, pendingVisible = false;  // a space glyph since prev; one of them visible
     const size_t startSize = items.size();
     for (uint32_t gi : line.glyphs) {
         const Glyph& g = glyphs[gi];
         if (g.explicitSpace) {
-            if (prev && wordBreak(g)) pendingSpace = true;
+            if (prev && wordBreak(g)) {
+                pendingSpace = true;
+                pendingVisible = pendingVisible || g.renderMode != kInvisible;
+            }
             continue;
         }
         float s = along(g);
@@ -114,14 +160,32 @@ void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector
             float em = std::max(prev->size, g.size);
             float gap = (s - pen) / em;
             bool cjkBefore = endsCjk(*prev), cjkAfter = startsCjk(g);
+            // An OCR layer segments CJK text into one-character words and writes a space glyph
+            // after each, stretched with the character over its cell: between two invisible
+            // ideographs the space says nothing, and the gap is the smaller of what the drawing
+            // leaves and what an ideograph's ink (kCjkInkWidth) leaves.
+            if (cjkBefore && cjkAfter && prev->renderMode == kInvisible && g.renderMode == kInvisible &&
+                !pendingVisible) {
+                pendingSpace = false;
+                gap = std::min(gap, (s - along(*prev)) / em - kCjkInkWidth);
+            }
             float threshold = (cjkBefore && cjkAfter) ? kCjkGap
                               : (cjkBefore || cjkAfter) ? std::max(kCjkLatinGap, wordGap)
                                                         : wordGap;
             bool space = gap > threshold || (pendingSpace && gap >= kExplicitSpaceMinGap);
+            if (layer.wordByWord && invisiblePair(*prev, g)) {
+                // Each word placed on its own: a forward jump; a jump after a space glyph, even where
+                // the next word's placement reaches back over it; and, where the layer writes no
+                // space glyph at all (so its words are not kerned text), any jump.
+                const float move = s - (along(*prev) + prev->adv);
+                const bool jump = std::fabs(move) > kPenContinuity * em;
+                space = space || move > kInvisibleWordJump * em || (jump && pendingSpace && !pendingVisible) ||
+                        (jump && layer.spaceless);
+            }
             if (space && items.size() > startSize && items.back() != kSpaceItem) items.push_back(kSpaceItem);
         }
         items.push_back(static_cast<int32_t>(gi));
-        pendingSpace = false;
+        pendingSpace = pendingVisible = false;
         pen = prev ? std::max(pen, end(g)) : end(g);
         prev = &g;
     }

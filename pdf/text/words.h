@@ -16,8 +16,10 @@ constexpr int32_t kSpaceItem = -1;
 // space) or a gap, from where the previous glyph's drawing ends plus the fragment's letter spacing
 // (the character spacing most of its glyphs carry) to the start of the next along the line, above
 // the word threshold: kWordGap of the larger size, raised for letter-spaced fragments;
-// kCjkLatinGap next to CJK; kCjkGap between two CJK characters. Spaces never double and never
-// start or end the fragment.
+// kCjkLatinGap next to CJK; kCjkGap between two CJK characters. Invisible text (an OCR layer):
+// drawn word by word, every forward jump over kInvisibleWordJump breaks; between two invisible
+// CJK characters a space glyph does not, and the gap counts from kCjkInkWidth after the first
+// too. Spaces never double and never start or end the fragment.
 void appendWords(const std::vector<Glyph>& glyphs, const Line& line, std::vector<int32_t>& items);
 
 // Text that wraps from one glyph to the next line at another joins without a space: both CJK, or

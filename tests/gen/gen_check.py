@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import office_sources  # noqa: E402
 import slides_sources  # noqa: E402
 import sources  # noqa: E402
+import ocr_sources  # noqa: E402
 import table_sources  # noqa: E402
 import vertical_sources  # noqa: E402
 
@@ -223,6 +224,9 @@ def make_documents(work):
         # Pages with /Rotate drawn upright for the reader; labels turned up a table and a chart.
         "hand-rotated": (slides_sources.rotated_pdf(), check_lines, slides_sources.rotated_lines()),
         "hand-turned-labels": (slides_sources.turned_pdf(), check_lines, slides_sources.turned_lines()),
+        # Scans with an OCR text layer: invisible words placed one by one, with and without space
+        # glyphs, skewed baselines, a turned layer, CJK one character at a time, columns, a table.
+        "hand-ocr-layer": (ocr_sources.ocr_pdf(), check_lines, ocr_sources.ocr_lines()),
     }
     for name, (data, checker, expected) in hand.items():
         pdf = os.path.join(out, name + ".pdf")
