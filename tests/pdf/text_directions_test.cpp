@@ -70,6 +70,35 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"turned a quarter, nearly", {90, 89.7f, 0}, {0, 0, 1}}),
     [](const ::testing::TestParamInfo<AngleCase>& info) { return "case" + std::to_string(info.index); });
 
+// The group takes its median glyph's direction: upright where most are, turned where most are.
+TEST(TextDirections, GroupTakesTheMedianDirection) {
+    struct Case {
+        std::vector<float> degrees;
+        float expected;
+    };
+    const Case cases[] = {{{0, 0, 0, 0.3f}, 0}, {{0.3f, 0, 0, 0}, 0}, {{0, 0.3f, 0.3f, 0.3f}, 0.3f},
+                          {{0.3f, 0, 0.3f, -0.2f, 0}, 0}, {{-0.2f, -0.2f, 0, 0.3f}, 0}, {{-0.2f, -0.2f, -0.2f, 0}, -0.2f}};
+    for (const Case& c : cases) {
+        std::vector<Glyph> glyphs;
+        for (float d : c.degrees) {
+            Glyph g;
+            g.text = U"a";
+            g.size = 10;
+            g.adv = 5;
+            const Style st = d == 0 ? Style{} : turned(d);
+            g.dirX = st.dirX;
+            g.dirY = st.dirY;
+            glyphs.push_back(g);
+        }
+        alignDirections(glyphs);
+        const Style want = c.expected == 0 ? Style{} : turned(c.expected);
+        for (size_t i = 0; i < glyphs.size(); ++i) {
+            EXPECT_EQ(glyphs[i].dirX, want.dirX) << "case of " << c.degrees.size() << " glyphs, glyph " << i;
+            EXPECT_EQ(glyphs[i].dirY, want.dirY) << "case of " << c.degrees.size() << " glyphs, glyph " << i;
+        }
+    }
+}
+
 TEST(TextDirections, UprightPageAndVerticalGlyphsKeepTheirs) {
     std::vector<Glyph> glyphs(3);
     glyphs[1].vertical = true;
