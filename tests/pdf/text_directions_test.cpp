@@ -26,6 +26,22 @@ Style turned(float degrees) {
     return st;
 }
 
+// One glyph per angle, upright (exactly) where the angle is 0.
+std::vector<Glyph> glyphsAt(const std::vector<float>& degrees) {
+    std::vector<Glyph> glyphs;
+    for (float d : degrees) {
+        Glyph g;
+        g.text = U"a";
+        g.size = 10;
+        g.adv = 5;
+        const Style st = d == 0 ? Style{} : turned(d);
+        g.dirX = st.dirX;
+        g.dirY = st.dirY;
+        glyphs.push_back(g);
+    }
+    return glyphs;
+}
+
 struct AngleCase {
     const char* name;
     std::vector<float> degrees;  // one glyph each
@@ -36,17 +52,7 @@ class TextDirections : public ::testing::TestWithParam<AngleCase> {};
 
 TEST_P(TextDirections, NearlyParallelBecomeOne) {
     const AngleCase& c = GetParam();
-    std::vector<Glyph> glyphs;
-    for (float d : c.degrees) {
-        Glyph g;
-        g.text = U"a";
-        g.size = 10;
-        g.adv = 5;
-        const Style st = d == 0 ? Style{} : turned(d);
-        g.dirX = st.dirX;
-        g.dirY = st.dirY;
-        glyphs.push_back(g);
-    }
+    std::vector<Glyph> glyphs = glyphsAt(c.degrees);
     alignDirections(glyphs);
     for (size_t i = 0; i < glyphs.size(); ++i)
         for (size_t j = i + 1; j < glyphs.size(); ++j) {
@@ -79,17 +85,7 @@ TEST(TextDirections, GroupTakesTheMedianDirection) {
     const Case cases[] = {{{0, 0, 0, 0.3f}, 0}, {{0.3f, 0, 0, 0}, 0}, {{0, 0.3f, 0.3f, 0.3f}, 0.3f},
                           {{0.3f, 0, 0.3f, -0.2f, 0}, 0}, {{-0.2f, -0.2f, 0, 0.3f}, 0}, {{-0.2f, -0.2f, -0.2f, 0}, -0.2f}};
     for (const Case& c : cases) {
-        std::vector<Glyph> glyphs;
-        for (float d : c.degrees) {
-            Glyph g;
-            g.text = U"a";
-            g.size = 10;
-            g.adv = 5;
-            const Style st = d == 0 ? Style{} : turned(d);
-            g.dirX = st.dirX;
-            g.dirY = st.dirY;
-            glyphs.push_back(g);
-        }
+        std::vector<Glyph> glyphs = glyphsAt(c.degrees);
         alignDirections(glyphs);
         const Style want = c.expected == 0 ? Style{} : turned(c.expected);
         for (size_t i = 0; i < glyphs.size(); ++i) {
