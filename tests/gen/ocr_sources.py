@@ -41,15 +41,15 @@ def _document(pages):
     pdf = minipdf.Pdf()
     tounicode = pdf.stream(
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def /CMapType 2 def\n"
+        "/CIDSystemInfo << /Registry (Fixture) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Fixture-Identity-UCS def /CMapType 2 def\n"
         "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
         "1 beginbfrange <0000> <FFFF> <0000> endbfrange\n"
         "endcmap CMapName currentdict /CMap defineresource pop end end")
     desc = pdf.add("<< /Type /FontDescriptor /FontName /GlyphLess /Flags 5 /FontBBox [0 0 500 1000] "
                    "/ItalicAngle 0 /Ascent 1000 /Descent 0 /CapHeight 1000 /StemV 80 >>")
     cid = pdf.add("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /GlyphLess "
-                  "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                  "/CIDSystemInfo << /Registry (Fixture) /Ordering (Identity) /Supplement 0 >> "
                   "/FontDescriptor %d 0 R /DW %d /CIDToGIDMap /Identity >>" % (desc, GLYPH_W))
     glyphless = pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /GlyphLess /Encoding /Identity-H "
                         "/DescendantFonts [%d 0 R] /ToUnicode %d 0 R >>" % (cid, tounicode))

@@ -227,7 +227,7 @@ def big5_pdf():
     desc = pdf.add("<< /Type /FontDescriptor /FontName /MingLiU /Flags 6 /FontBBox [0 -200 1000 800] "
                    "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>")
     cidfont = pdf.add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU "
-                      "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> "
+                      "/CIDSystemInfo << /Registry (Fixture) /Ordering (CNS1) /Supplement 0 >> "
                       "/FontDescriptor %d 0 R /DW 1000 >>" % desc)
     font = pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU-ETen-B5-H /Encoding /ETen-B5-H "
                    "/DescendantFonts [%d 0 R] >>" % cidfont)
@@ -276,7 +276,7 @@ def bullets_pdf():
     desc = pdf.add("<< /Type /FontDescriptor /FontName /MingLiU /Flags 6 /FontBBox [0 -200 1000 800] "
                    "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>")
     cidfont = pdf.add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MingLiU "
-                      "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> "
+                      "/CIDSystemInfo << /Registry (Fixture) /Ordering (CNS1) /Supplement 0 >> "
                       "/FontDescriptor %d 0 R /DW 1000 >>" % desc)
     fonts["MingLiU"] = pdf.add("<< /Type /Font /Subtype /Type0 /BaseFont /MingLiU /Encoding /ETen-B5-H "
                                "/DescendantFonts [%d 0 R] /ToUnicode %d 0 R >>" % (cidfont, tounicode))
@@ -321,7 +321,7 @@ def tounicode_pdf():
     diffs = " ".join("/g%d" % c for c in range(1, len(codes) + 1))
     bfchar = "\n".join("<%02X> <%s>" % (c, "".join("%04X" % ord(ch) for ch in u)) for u, c in codes.items())
     cmap = ("/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
-            "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (UCS) /Supplement 0 >> def\n"
+            "/CIDSystemInfo << /Registry (Fixture) /Ordering (UCS) /Supplement 0 >> def\n"
             "/CMapName /Test-Identity-UCS def /CMapType 2 def\n"
             "1 begincodespacerange <00> <FF> endcodespacerange\n"
             "%d beginbfchar\n%s\nendbfchar\nendcmap CMapName currentdict /CMap defineresource pop end end\n"

@@ -23,7 +23,7 @@ def _document(pages):
     desc = pdf.add("<< /Type /FontDescriptor /FontName /MSung-Light /Flags 6 /FontBBox [0 -200 1000 900] "
                    "/ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 700 /StemV 80 >>")
     cid = pdf.add("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MSung-Light "
-                  "/CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> "
+                  "/CIDSystemInfo << /Registry (Fixture) /Ordering (CNS1) /Supplement 0 >> "
                   "/FontDescriptor %d 0 R /DW 1000 /W [1 95 500] >>" % desc)
     fonts = {}
     for tag, cmap in (("V", "UniCNS-UCS2-V"), ("H", "UniCNS-UCS2-H")):

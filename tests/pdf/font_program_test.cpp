@@ -458,7 +458,7 @@ TEST(FontGlyphSelection, CollectionOfAnEmbeddedTrueTypeMustFitItsCmap) {
         const std::string font =
             std::string("<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+T /Encoding /Identity-H /DescendantFonts [<< "
                         "/Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+T ") + c.cidToGid +
-            " /CIDSystemInfo << /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >> "
+            " /CIDSystemInfo << /Registry (Fixture) /Ordering (CNS1) /Supplement 0 >> "
             "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>";
         auto opened = Document::openMemory(pdftest::simpleDocument(
             {{std::string("BT /F1 10 Tf 10 50 Td ") + c.show + " Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>",
@@ -487,7 +487,7 @@ TEST(FontGlyphSelection, PostNamesBeforePrivateUseCmapEntries) {
          "/FontDescriptor << /Type /FontDescriptor /Flags 32 /FontFile2 2 0 R >> >>", "<01020304>"},
         {"composite font by glyph ids", "<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+T /Encoding /Identity-H "
          "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+T "
-         "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+         "/CIDSystemInfo << /Registry (Fixture) /Ordering (Identity) /Supplement 0 >> "
          "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>", "<0001000A000B0005>"},
     };
     for (const Case& c : cases) {
@@ -517,7 +517,7 @@ TEST(FontGlyphSelection, SymbolFaceCidFontThroughItsSymbolCmap) {
         const std::string font =
             std::string("<< /Type /Font /Subtype /Type0 /BaseFont /") + c.baseFont +
             " /Encoding /Identity-H /DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X "
-            "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+            "/CIDSystemInfo << /Registry (Fixture) /Ordering (Identity) /Supplement 0 >> "
             "/FontDescriptor << /Type /FontDescriptor /Flags 4 /FontFile2 2 0 R >> >>] >>";
         auto opened = Document::openMemory(pdftest::simpleDocument(
             {{"BT /F1 10 Tf 10 50 Td <0004000C> Tj ET", ""}}, "<< /Font << /F1 1 0 R >> >>", "[0 0 200 100]",
