@@ -27,18 +27,11 @@ void addLine(Box& box, const Line& l) {
         for (float t : {l.top, l.bottom}) box.add(s * l.ux + t * nx, s * l.uy + t * ny);
 }
 
-int keyOf(float dx, float dy) {
-    Glyph g;
-    g.dirX = dx;
-    g.dirY = dy;
-    return frameOf(g).key;
-}
-
 // A page mostly of horizontal text with a few vertical pieces (labels of a form stacked down the
 // cells): each piece is read just before the first horizontal row whose baseline lies under its
 // top, pieces of one line (labels one above the other) apart.
 void placeAmongRows(std::vector<Row>& rows, const std::vector<Line>& lines, const std::vector<int>& keys) {
-    static const int across = keyOf(1, 0), down = keyOf(0, 1);
+    static const int across = directionKey(1, 0), down = directionKey(0, 1);
     std::vector<size_t> acrossRows;
     std::vector<float> baselines;
     for (size_t k = 0; k < rows.size(); ++k) {
@@ -79,7 +72,7 @@ void placeAmongRows(std::vector<Row>& rows, const std::vector<Line>& lines, cons
 }  // namespace
 
 void placeAroundColumns(std::vector<Row>& rows, const std::vector<Line>& lines, const std::vector<Glyph>& glyphs) {
-    static const int across = keyOf(1, 0), down = keyOf(0, 1);
+    static const int across = directionKey(1, 0), down = directionKey(0, 1);
     // Sections: runs of columns of one reading-order column (a tier of a page, a block of it).
     struct Section {
         size_t first = 0;  // its first row

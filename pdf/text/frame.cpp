@@ -36,4 +36,11 @@ Frame frameOf(const Glyph& g) {
     return f;
 }
 
+int directionKey(float dx, float dy) {
+    Glyph g;
+    g.dirX = dx;
+    g.dirY = dy;
+    return frameOf(g).key;
+}
+
 }  // namespace pdf::text

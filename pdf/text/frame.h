@@ -19,4 +19,7 @@ struct Frame {
 // reports their baseline vector.
 Frame frameOf(const Glyph& g);
 
+// The direction group of a horizontal glyph whose baseline runs along (dx, dy).
+int directionKey(float dx, float dy);
+
 }  // namespace pdf::text

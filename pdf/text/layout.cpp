@@ -6,13 +6,10 @@
 
 #include "text/bidi.h"
 #include "text/cell_width.h"
-#include "text/clean.h"
-#include "text/directions.h"
 #include "text/lines.h"
 #include "text/normalize.h"
+#include "text/placed_glyphs.h"
 #include "text/serialize.h"
-#include "text/skew.h"
-#include "text/stacks.h"
 #include "text/thresholds.h"
 #include "text/words.h"
 
@@ -131,10 +128,7 @@ void layoutDirection(std::vector<Glyph>& glyphs, const std::vector<Line>& lines,
 }  // namespace
 
 std::u32string layoutText(const PageContent& page) {
-    std::vector<Glyph> glyphs = clean(page);
-    followSkew(glyphs);
-    alignDirections(glyphs);
-    stackUprightGlyphs(glyphs);  // digits across a column stay in it
+    std::vector<Glyph> glyphs = placedGlyphs(page);
     if (glyphs.empty()) return {};
     const std::vector<Line> lines = buildLines(glyphs);
 

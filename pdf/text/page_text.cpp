@@ -6,14 +6,11 @@
 #include "text/around_columns.h"
 #include "text/bidi.h"
 #include "text/blocks.h"
-#include "text/clean.h"
-#include "text/directions.h"
 #include "text/hyphen.h"
 #include "text/lines.h"
 #include "text/order.h"
+#include "text/placed_glyphs.h"
 #include "text/serialize.h"
-#include "text/skew.h"
-#include "text/stacks.h"
 #include "text/words.h"
 
 namespace pdf::text {
@@ -37,10 +34,7 @@ template <bool kTrack>
 std::u32string assembleText(const PageContent& page, TextTrace* trace) {
     std::vector<Glyph> local;
     std::vector<Glyph>& glyphs = kTrack ? trace->glyphs : local;
-    glyphs = clean(page);
-    followSkew(glyphs);
-    alignDirections(glyphs);
-    stackUprightGlyphs(glyphs);
+    glyphs = placedGlyphs(page);
     if constexpr (kTrack) {
         trace->chars.clear();
         traceOrigins(page, glyphs, trace->origins);

@@ -22,12 +22,7 @@ struct Piece {
 
 // The direction group of glyphs that flow down the page.
 int downKey() {
-    static const int key = [] {
-        Glyph g;
-        g.dirX = 0;
-        g.dirY = 1;
-        return frameOf(g).key;
-    }();
+    static const int key = directionKey(0, 1);
     return key;
 }
 
