@@ -97,7 +97,7 @@ TEST(ContentAdvance, WordSpacingNotOnATwoByteCodeForTheSpace) {
     // Type 0 font with two-byte codes: code 0x0020 is not the single byte 32.
     const std::string type0 =
         "<< /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts [<< /Type /Font "
-        "/Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry (\\101dobe) /Ordering (Identity) "
+        "/Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry (Fixture) /Ordering (Identity) "
         "/Supplement 0 >> /DW 500 >>] >>";
     std::string bytes = pdftest::simpleDocument({PageSpec{"BT /F3 10 Tf 3 Tw 10 20 Td <00200041> Tj ET", ""}},
                                                 "<< /Font << /F3 1 0 R >> >>", "[0 0 200 100]", {type0});
@@ -111,7 +111,7 @@ TEST(ContentAdvance, WordSpacingNotOnATwoByteCodeForTheSpace) {
 TEST(ContentAdvance, VerticalWritingAdvancesDownTheColumn) {
     const std::string vertical =
         "<< /Type /Font /Subtype /Type0 /BaseFont /V /Encoding /Identity-V /DescendantFonts [<< /Type /Font "
-        "/Subtype /CIDFontType0 /BaseFont /V /CIDSystemInfo << /Registry (\\101dobe) /Ordering (Identity) "
+        "/Subtype /CIDFontType0 /BaseFont /V /CIDSystemInfo << /Registry (Fixture) /Ordering (Identity) "
         "/Supplement 0 >> /DW 1000 >>] >>";
     // Default vertical metrics: one em down per glyph; a positive TJ number moves further down.
     std::string bytes = pdftest::simpleDocument(

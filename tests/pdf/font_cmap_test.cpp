@@ -134,7 +134,7 @@ TEST(FontCMapEncoding, EmbeddedCidMapWithUseCMapAndNotdef) {
     CMapParseOptions opts;
     opts.useCMap = [](const std::string& n) { return predefinedCMap(n); };
     auto cm = parseCMap(
-        "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (CNS1) /Supplement 0 >> def\n"
+        "/CIDSystemInfo << /Registry (Fixture) /Ordering (CNS1) /Supplement 0 >> def\n"
         "/CMapName /Test-V def /WMode 1 def /ETen-B5-H usecmap\n"
         "1 begincidchar <A440> 99999 endcidchar\n"
         "1 beginnotdefrange <00> <1F> 7 endnotdefrange\n", opts);
@@ -290,7 +290,7 @@ namespace {
 TEST(FontCMapHostile, MutatedInputs) {
     const std::string base =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
-        "/CIDSystemInfo << /Registry (\\101dobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CIDSystemInfo << /Registry (Fixture) /Ordering (UCS) /Supplement 0 >> def\n"
         "/CMapName /Test-Identity-UCS def /CMapType 2 def\n"
         "2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
         "3 beginbfchar <01> <0041> <8001> <D83DDE00> <02> (\\000B) endbfchar\n"

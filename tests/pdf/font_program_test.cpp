@@ -287,7 +287,7 @@ struct Type1Case {
 
 TEST(FontType1Program, ClearTextEncoding) {
     const std::string custom =
-        "%!PS-AdobeFont-1.0: Test\n/FontName /Test def\n/Encoding 256 array\n"
+        "%!FontType1-1.0: Test\n/FontName /Test def\n/Encoding 256 array\n"
         "0 1 255 {1 index exch /.notdef put} for\ndup 65 /A put\ndup 97 /alpha put\n"
         "dup 300 /toobig put\nreadonly def\ncurrentfile eexec\n\x01\x02 dup 66 /B put";
     const Type1Case cases[] = {
